@@ -1,0 +1,91 @@
+#include "app/App.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/backend/ScriptedInput.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <cstdio>
+
+using namespace engine;
+
+namespace {
+std::vector<App::SummaryWriter>& Writers()
+{
+    static std::vector<App::SummaryWriter> w;
+    return w;
+}
+} // namespace
+
+void App::AddSummaryWriter(SummaryWriter w) { Writers().push_back(std::move(w)); }
+
+App::App(Options options) : opts(std::move(options)) {}
+
+App::~App() { Shutdown(); }
+
+bool App::Init()
+{
+    World::Reset();
+    Application::quitRequested = false;
+    Application::isHeadless = opts.headless;
+    Screen::width = opts.windowWidth;
+    Screen::height = opts.windowHeight;
+    if (opts.hasSeed) Random::InitState(opts.seed);
+
+    if (!PlayerPrefs::Open(opts.dataDir)) Debug::LogError("Running without saved progress: the preference store is unavailable");
+
+    scripted = std::make_shared<ScriptedInput>();
+    Input::SetBackend(scripted);
+    inputSystem = std::make_unique<InputSystem>();
+    World::Get().AddSystem(inputSystem.get());
+
+    World::Get().CreateScene(opts.scene.empty() ? "Start" : opts.scene, 0);
+    initialised = true;
+    return true;
+}
+
+void App::Step()
+{
+    World::Get().Frame(float(opts.fixedDt));
+    ++frames;
+}
+
+bool App::Finished() const
+{
+    if (Application::quitRequested) return true;
+    if (opts.frames >= 0 && frames >= opts.frames) return true;
+    if (opts.seconds >= 0 && World::Get().ScaledClock() + 1e-9 >= opts.seconds) return true;
+    return false;
+}
+
+int App::Run()
+{
+    if (!Init()) return 1;
+    while (!Finished()) Step();
+    if (opts.summary) std::printf("%s\n", SummaryJson().c_str());
+    std::fflush(stdout);
+    Shutdown();
+    return 0;
+}
+
+std::string App::SummaryJson() const
+{
+    std::string fields = "\"frames\":" + std::to_string(frames);
+    for (auto& w : Writers()) w(fields);
+    return "{" + fields + "}";
+}
+
+void App::Shutdown()
+{
+    if (!initialised) return;
+    initialised = false;
+    PlayerPrefs::Close();
+    if (inputSystem) World::Get().RemoveSystem(inputSystem.get());
+    World::Reset();
+    inputSystem.reset();
+    scripted.reset();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The running program: picks back-ends from the options, loads the first scene and steps frames.
+#include "app/Options.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class ScriptedInput;
+class InputSystem;
+} // namespace engine
+
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Sets up the engine and loads the first scene; false when that failed.
+    bool Init();
+    // One frame.
+    void Step();
+    // Runs frames until quit or the frame/seconds limit.
+    int Run();
+    // Saves and tears down; also run by the destructor.
+    void Shutdown();
+
+    const Options& options() const { return opts; }
+    long FrameCount() const { return frames; }
+    // The scripted pointer of headless runs (tests, autoplay); null with a real input device.
+    engine::ScriptedInput* Pointer() const { return scripted.get(); }
+    bool Finished() const;
+    // The summary line printed with --summary.
+    std::string SummaryJson() const;
+
+    // Adds fields to the summary line (modules register these).
+    using SummaryWriter = std::function<void(std::string& jsonFields)>;
+    static void AddSummaryWriter(SummaryWriter w);
+
+private:
+    Options opts;
+    std::shared_ptr<engine::ScriptedInput> scripted;
+    std::unique_ptr<engine::InputSystem> inputSystem;
+    long frames = 0;
+    bool initialised = false;
+};

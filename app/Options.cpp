@@ -1,0 +1,138 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool ParseLong(const char* s, long& out)
+{
+    char* end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    if (!end || *end != '\0' || end == s) return false;
+    out = v;
+    return true;
+}
+
+bool ParseDouble(const char* s, double& out)
+{
+    char* end = nullptr;
+    double v = std::strtod(s, &end);
+    if (!end || *end != '\0' || end == s) return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+std::string UsageText()
+{
+    return "Usage: dartslice [options]\n"
+           "  --headless            no window, no GPU, no sound: a fixed step per frame\n"
+           "  --offscreen           render real frames without a display (SDL offscreen driver)\n"
+           "  --window WxH          window size in pixels (default 540x960)\n"
+           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S seconds of scaled game time\n"
+           "  --fixed-dt S          real seconds per frame in headless and offscreen runs (default 1/60)\n"
+           "  --data-dir DIR        where the saved progress lives (default $XDG_DATA_HOME/dartslice)\n"
+           "  --assets DIR          use another resource folder\n"
+           "  --scene NAME          start in the named scene\n"
+           "  --dump-scene NAME     print a scene's objects and fields as JSON and exit\n"
+           "  --seed N              seed the random generator\n"
+           "  --screenshot FILE@N   save frame N as a PNG (repeatable)\n"
+           "  --mode 1|2|3          store the game mode (1 levels, 2 infinite, 3 second level set)\n"
+           "  --start               press the start control of the game scene\n"
+           "  --autoplay            let the built-in player swipe\n"
+           "  --levels N            autoplay stops after N levels won\n"
+           "  --summary             print one JSON line with the run's results at exit\n"
+           "  --help                this text\n";
+}
+
+std::string DefaultDataDir()
+{
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/dartslice";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/dartslice";
+    return ".dartslice";
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&](const char*& v) {
+            if (i + 1 >= argc) { error = "missing value after " + a; return false; }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        long n = 0;
+        double d = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--offscreen") o.offscreen = true;
+        else if (a == "--summary") o.summary = true;
+        else if (a == "--start") o.start = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--frames") {
+            if (!next(v)) return false;
+            if (!ParseLong(v, n) || n < 0) { error = "--frames needs a count"; return false; }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            if (!next(v)) return false;
+            if (!ParseDouble(v, d) || d < 0) { error = "--seconds needs a number of seconds"; return false; }
+            o.seconds = d;
+        } else if (a == "--fixed-dt") {
+            if (!next(v)) return false;
+            if (!ParseDouble(v, d) || d <= 0 || d > 1) { error = "--fixed-dt needs seconds between 0 and 1"; return false; }
+            o.fixedDt = d;
+        } else if (a == "--data-dir") {
+            if (!next(v)) return false;
+            o.dataDir = v;
+        } else if (a == "--assets") {
+            if (!next(v)) return false;
+            o.assetsDir = v;
+        } else if (a == "--scene") {
+            if (!next(v)) return false;
+            o.scene = v;
+        } else if (a == "--dump-scene") {
+            if (!next(v)) return false;
+            o.dumpScene = v;
+        } else if (a == "--seed") {
+            if (!next(v)) return false;
+            if (!ParseLong(v, n)) { error = "--seed needs a number"; return false; }
+            o.hasSeed = true;
+            o.seed = uint64_t(n);
+        } else if (a == "--window") {
+            if (!next(v)) return false;
+            int w = 0, h = 0;
+            if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = "--window needs WxH, e.g. 540x960";
+                return false;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (a == "--screenshot") {
+            if (!next(v)) return false;
+            std::string s = v;
+            auto at = s.rfind('@');
+            if (at == std::string::npos || at == 0 || !ParseLong(s.c_str() + at + 1, n) || n < 0) {
+                error = "--screenshot needs FILE@FRAME";
+                return false;
+            }
+            o.screenshots.push_back({s.substr(0, at), n});
+        } else if (a == "--mode") {
+            if (!next(v)) return false;
+            if (!ParseLong(v, n) || n < 1 || n > 3) { error = "--mode needs 1, 2 or 3"; return false; }
+            o.mode = int(n);
+        } else if (a == "--levels") {
+            if (!next(v)) return false;
+            if (!ParseLong(v, n) || n < 1) { error = "--levels needs a positive count"; return false; }
+            o.levels = int(n);
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    return true;
+}

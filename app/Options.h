@@ -1,0 +1,39 @@
+#pragma once
+// Command-line options of the dartslice executable.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ScreenshotRequest {
+    std::string file;
+    long frame = 0;
+};
+
+struct Options {
+    bool headless = false;
+    bool offscreen = false;
+    long frames = -1;          // stop after this many frames (-1: run until quit)
+    double seconds = -1;       // or after this many seconds of scaled game time
+    std::string dataDir;       // preference store folder; default $XDG_DATA_HOME/dartslice
+    std::string assetsDir;     // resource folder; default the built-in assets/
+    std::string scene;         // start in this scene instead of build index 0
+    std::string dumpScene;     // print a scene's objects and fields as JSON, then exit
+    bool hasSeed = false;
+    uint64_t seed = 0;
+    double fixedDt = 1.0 / 60.0; // real step of a headless frame
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::vector<ScreenshotRequest> screenshots;
+    bool summary = false;
+    int mode = 0;              // stored under "GameMode" when set
+    bool start = false;        // press the start control of the game scene
+    bool autoplay = false;
+    int levels = -1;           // autoplay stops after this many won levels
+    bool help = false;
+};
+
+// Parses argv; false with a message on a bad option.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string UsageText();
+// $XDG_DATA_HOME/dartslice, or ~/.local/share/dartslice.
+std::string DefaultDataDir();

@@ -1,0 +1,31 @@
+#pragma once
+// The key-value preference store. Values live in memory; Save() commits every change in one
+// SQLite transaction, so a crash at any instant leaves the previous or the new saved state.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    // Opens (or creates) the store in `dataDir`. A damaged file is set aside and the store starts empty.
+    static bool Open(const std::string& dataDir);
+    // Saves and closes.
+    static void Close();
+    static bool IsOpen();
+    static std::string FilePath();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Commits all changes since the last save; false (and a log line) when the disk refused.
+    static bool Save();
+};
+
+} // namespace engine

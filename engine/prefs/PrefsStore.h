@@ -1,0 +1,46 @@
+#pragma once
+// SQLite file behind PlayerPrefs: one table of typed values.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+class PrefsStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    PrefsStore() = default;
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return db != nullptr; }
+    const std::string& Path() const { return path; }
+
+    const Value* Find(const std::string& key) const;
+    void Set(const std::string& key, Value v);
+    void Erase(const std::string& key);
+    void EraseAll();
+    bool Save();
+
+private:
+    bool Load();
+    bool Prepare();
+    void SetAside(const char* why);
+
+    sqlite3* db = nullptr;
+    std::string path;
+    std::map<std::string, Value, std::less<>> values;
+    std::set<std::string, std::less<>> dirty;    // keys to write
+    std::set<std::string, std::less<>> removed;  // keys to delete
+    bool clearAll = false;
+};
+
+} // namespace engine

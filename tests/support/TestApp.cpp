@@ -1,0 +1,64 @@
+#include "tests/support/TestApp.h"
+
+#include "engine/core/Time.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+std::string TestApp::MakeTempDir()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dartslice-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return "/tmp/dartslice-test";
+    return tmpl;
+}
+
+TestApp::TestApp(Options options)
+{
+    if (options.dataDir.empty()) {
+        dir = MakeTempDir();
+        ownsDir = true;
+    } else {
+        dir = options.dataDir;
+    }
+    capture = std::make_unique<engine::LogCapture>();
+    Start(std::move(options));
+}
+
+void TestApp::Start(Options options)
+{
+    options.headless = true;
+    options.dataDir = dir;
+    app = std::make_unique<App>(options);
+    app->Init();
+}
+
+TestApp::~TestApp()
+{
+    app.reset();
+    capture.reset();
+    if (ownsDir) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+}
+
+void TestApp::Restart(Options options)
+{
+    app.reset();
+    Start(std::move(options));
+}
+
+void TestApp::Step(int n)
+{
+    for (int i = 0; i < n; ++i) app->Step();
+}
+
+void TestApp::StepSeconds(double seconds)
+{
+    double end = engine::World::Get().ScaledClock() + seconds;
+    int guard = 0;
+    do {
+        app->Step();
+    } while (engine::World::Get().ScaledClock() + 1e-9 < end && ++guard < 1000000);
+}

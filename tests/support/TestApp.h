@@ -1,0 +1,48 @@
+#pragma once
+// Headless fixture: a fresh engine with a fixed step, a scripted pointer, a captured log and a
+// preference store in a temporary folder.
+#include "app/App.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/input/backend/ScriptedInput.h"
+
+#include <memory>
+#include <string>
+
+class TestApp {
+public:
+    explicit TestApp(Options options = {});
+    ~TestApp();
+
+    // Steps `n` frames.
+    void Step(int n = 1);
+    // Steps frames until `seconds` of scaled time have passed (at least one frame).
+    void StepSeconds(double seconds);
+    // Steps frames until pred() holds or maxFrames pass; true if it held.
+    template <class F>
+    bool StepUntil(F pred, int maxFrames = 10000)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            Step();
+        }
+        return pred();
+    }
+
+    engine::ScriptedInput& pointer() { return *app->Pointer(); }
+    engine::LogCapture& log() { return *capture; }
+    engine::World& world() { return engine::World::Get(); }
+    App& application() { return *app; }
+    const std::string& dataDir() const { return dir; }
+    // Closes the store and the engine, then starts again on the same data folder.
+    void Restart(Options options = {});
+
+    static std::string MakeTempDir();
+
+private:
+    void Start(Options options);
+    std::string dir;
+    bool ownsDir = false;
+    std::unique_ptr<engine::LogCapture> capture;
+    std::unique_ptr<App> app;
+};
