@@ -101,7 +101,6 @@ GameObject* World::NewObject(std::string name, Transform* parent)
         activeScene->RootTransforms().push_back(&go->xf);
         go->activeHierarchyFlag = true;
     }
-    if (constructionDepth > 0) constructed.push_back(go);
     return go;
 }
 
@@ -112,7 +111,8 @@ Component* World::Attach(GameObject* go, std::unique_ptr<Component> c)
     go->components.push_back(comp);
     components.push_back(comp);
     pendingStart.push_back(comp->Id());
-    if (constructionDepth == 0 && go->activeInHierarchy()) Activate(comp);
+    if (constructionDepth > 0) constructed.push_back(comp->Id());
+    else if (go->activeInHierarchy()) Activate(comp);
     return comp;
 }
 
@@ -140,13 +140,11 @@ void World::Deactivate(Component* c)
 void World::EndConstruction()
 {
     if (--constructionDepth > 0) return;
-    auto objs = std::move(constructed);
+    auto added = std::move(constructed);
     constructed.clear();
-    for (GameObject* go : objs) {
-        if (!go->activeInHierarchy()) continue;
-        auto comps = go->components;
-        for (Component* c : comps)
-            if (ObjectTable::Get().Resolve(c->Id())) Activate(c);
+    for (ObjectId id : added) {
+        auto* c = static_cast<Component*>(ObjectTable::Get().Resolve(id));
+        if (c && c->owner && c->owner->activeInHierarchy()) Activate(c);
     }
 }
 
@@ -168,6 +166,19 @@ void World::Destroy(Object* obj, float delay)
     if (obj->destroyRequested) return;
     obj->destroyRequested = true;
     destroyQueue.push_back(obj->Id());
+    // The whole subtree gets no more callbacks from now on; it is freed at the end of the frame.
+    if (auto* go = dynamic_cast<GameObject*>(obj)) MarkSubtree(go);
+}
+
+void World::MarkSubtree(GameObject* go)
+{
+    go->destroyRequested = true;
+    for (Transform* c : go->xf.children) MarkSubtree(c->gameObject());
+}
+
+bool World::Live(const Component* c)
+{
+    return c && !c->IsDestroyRequested() && c->owner && !c->owner->IsDestroyRequested();
 }
 
 void World::DestroyComponentNow(Component* c)
@@ -370,7 +381,7 @@ void World::DriveRoutine(RoutineEntry& e)
 {
     while (!e.finished) {
         Object* owner = ObjectTable::Get().Resolve(e.owner);
-        if (e.owner.index != 0 && (!owner || owner->IsDestroyRequested())) return;
+        if (e.owner.index != 0 && (!owner || !Live(static_cast<Component*>(owner)))) return;
         Routine::Handle h = Innermost(e.root);
         bool ready = false;
         if (!SafeCall(e.ownerPtr, "routine", [&] { ready = IsReady(h.promise().wait); })) {
@@ -502,7 +513,7 @@ void World::RunInvokes()
         if (e->done || Time::frameCount <= e->frame || scaledClock + kTimeTolerance < e->due) continue;
         e->done = true;
         Object* owner = ObjectTable::Get().Resolve(e->owner);
-        if (!owner || owner->IsDestroyRequested()) continue;
+        if (!owner || !Live(static_cast<Component*>(owner))) continue;
         auto fn = std::move(e->fn);
         SafeCall(owner, e->name.c_str(), fn);
     }
@@ -532,7 +543,7 @@ void World::RunFixedSteps()
         size_t n = components.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components[i];
-            if (c && c->started && !c->IsDestroyRequested() && c->isActiveAndEnabled())
+            if (c && c->started && Live(c) && c->isActiveAndEnabled())
                 SafeCall(c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
         for (System* s : systems) s->FixedStep(Time::fixedDeltaTime);
@@ -549,7 +560,7 @@ void World::RunStarts()
         ObjectId id = pendingStart[i];
         auto* c = static_cast<Component*>(ObjectTable::Get().Resolve(id));
         if (!c || c->started) continue;
-        if (!c->awoken || !c->isActiveAndEnabled() || c->IsDestroyRequested()) {
+        if (!c->awoken || !c->isActiveAndEnabled() || !Live(c)) {
             waiting.push_back(id);
             continue;
         }
@@ -564,7 +575,7 @@ void World::RunUpdates()
     size_t n = components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components[i];
-        if (c && c->started && !c->IsDestroyRequested() && c->isActiveAndEnabled())
+        if (c && c->started && Live(c) && c->isActiveAndEnabled())
             SafeCall(c, "Update", [&] { c->Update(); });
     }
 }
@@ -574,7 +585,7 @@ void World::RunLateUpdates()
     size_t n = components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components[i];
-        if (c && c->started && !c->IsDestroyRequested() && c->isActiveAndEnabled())
+        if (c && c->started && Live(c) && c->isActiveAndEnabled())
             SafeCall(c, "LateUpdate", [&] { c->LateUpdate(); });
     }
 }

@@ -129,12 +129,15 @@ private:
     void DestroyComponentNow(Component* c);
     void UnloadScene(Scene* s);
     void CompactComponents();
+    void MarkSubtree(GameObject* go);
+    // Neither the component nor its object is marked for destruction.
+    static bool Live(const Component* c);
 
     std::unique_ptr<Scene> activeScene;
     std::unique_ptr<Scene> persistentScene;
     std::vector<Component*> components; // creation order; nullptr where one was freed
     std::vector<ObjectId> pendingStart;
-    std::vector<GameObject*> constructed;
+    std::vector<ObjectId> constructed; // components added during a construction
     std::vector<ObjectId> destroyQueue;
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<std::unique_ptr<RoutineEntry>> routines;
