@@ -1,0 +1,5 @@
+#pragma once
+namespace engine {
+// Registers AudioSource and the .wav clip loader.
+void RegisterAudioTypes();
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Plays sources on SDL_mixer channels, one channel per source.
+#include "engine/audio/AudioBackend.h"
+
+#include <memory>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class MixerAudioBackend : public AudioBackend {
+public:
+    // Opens the audio device; null (with the reason) when there is none.
+    static std::unique_ptr<MixerAudioBackend> Open(std::string& error);
+    ~MixerAudioBackend() override;
+
+    const char* Name() const override { return "sdl_mixer"; }
+    void Play(int channel, const AudioClip& clip, float volume, bool loop, std::string_view source) override;
+    void Stop(int channel) override;
+    void SetVolume(int channel, float volume) override;
+    bool IsChannelPlaying(int channel) const override;
+
+protected:
+    void GrowChannels(int count) override;
+
+private:
+    MixerAudioBackend() = default;
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    int generation = 0;
+};
+
+} // namespace engine

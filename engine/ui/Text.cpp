@@ -1,0 +1,83 @@
+#include "engine/ui/Text.h"
+
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+namespace engine {
+
+void Text::Reflect(Fields& f)
+{
+    Graphic::Reflect(f);
+    f("text", text);
+    f("fontSize", fontSize);
+    f("font", font);
+    f("fontStyle", fontStyle);
+    f("alignment", alignment);
+    f("horizontalOverflow", horizontalOverflow);
+    f("verticalOverflow", verticalOverflow);
+    f("lineSpacing", lineSpacing);
+}
+
+TextRasterRequest Text::RequestFor(const Rect& pixelRect, float pixelScale) const
+{
+    TextRasterRequest r;
+    r.text = text;
+    r.fontPath = font;
+    float px = float(fontSize) * pixelScale;
+    r.pixelSize = std::isfinite(px) ? std::max(1, int(std::lround(px))) : 1;
+    r.wrapWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? int(std::floor(pixelRect.width + 0.01f)) : -1;
+    r.maxHeight = verticalOverflow == VerticalWrapMode::Truncate ? int(std::floor(pixelRect.height + 0.01f)) : -1;
+    int a = int(alignment);
+    r.hAlign = (a >= 0 && a <= 8) ? a % 3 : 0;
+    r.style = fontStyle;
+    r.lineSpacing = lineSpacing;
+    return r;
+}
+
+void Text::Populate(DrawList2D& list, const Rect& pixelRect, float alpha, float pixelScale)
+{
+    if (text.empty()) return;
+    TextRasterRequest req = RequestFor(pixelRect, pixelScale);
+    if (!rasterised || !(req == last)) {
+        if (!image) {
+            image = std::make_shared<Texture>();
+            image->name = "Text";
+            // Drawn one texel per pixel, so sampling must not blur it.
+            image->linearFilter = false;
+        }
+        TextRasterizer::Rasterize(req, *image);
+        last = std::move(req);
+        rasterised = true;
+    }
+    if (image->width <= 0 || image->height <= 0) return;
+    Color c = DrawColor(alpha);
+    if (c.a <= 0.f) return;
+
+    int a = int(alignment);
+    if (a < 0 || a > 8) a = 0;
+    int h = a % 3, v = a / 3; // v: 0 upper, 1 middle, 2 lower
+    float w = float(image->width), ht = float(image->height);
+    float x = h == 0 ? pixelRect.x : h == 1 ? pixelRect.x + (pixelRect.width - w) * 0.5f : pixelRect.x + pixelRect.width - w;
+    float y = v == 2 ? pixelRect.y : v == 1 ? pixelRect.y + (pixelRect.height - ht) * 0.5f : pixelRect.y + pixelRect.height - ht;
+    Quad2D q;
+    // Whole pixels keep the glyphs sharp.
+    q.rect = Rect(std::round(x), std::round(y), w, ht);
+    q.color = c;
+    q.texture = image;
+    list.Add(std::move(q));
+}
+
+Vector2 Text::GetPreferredSize(float width) const
+{
+    const Canvas* canvas = Canvas::RootOf(gameObject());
+    float scale = canvas ? canvas->PixelScale() : 1.f;
+    TextRasterRequest r = RequestFor(Rect(0, 0, width >= 0 ? width * scale : 0, 0), scale);
+    if (width < 0) r.wrapWidth = -1;
+    r.maxHeight = -1;
+    int w = 0, h = 0;
+    TextRasterizer::Measure(r, w, h);
+    return {float(w) / scale, float(h) / scale};
+}
+
+} // namespace engine

@@ -1,0 +1,297 @@
+#include "engine/ui/TextRasterizer.h"
+
+#include "engine/content/Resources.h"
+#include "engine/core/Debug.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr int MAX_PIXEL_SIZE = 512;
+constexpr int MAX_TEXTURE_SIDE = 4096;
+
+struct FontCache {
+    std::string defaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    std::map<std::string, TTF_Font*> fonts;
+    std::set<std::string> failed;
+    bool initialised = false;
+    ~FontCache()
+    {
+        for (auto& [path, font] : fonts) TTF_CloseFont(font);
+        if (initialised) TTF_Quit();
+    }
+};
+
+FontCache& Cache()
+{
+    static FontCache cache;
+    return cache;
+}
+
+// The font at `path`, opened once; null (logged once) when it cannot be opened.
+TTF_Font* OpenFont(const std::string& path)
+{
+    FontCache& c = Cache();
+    if (auto it = c.fonts.find(path); it != c.fonts.end()) return it->second;
+    if (c.failed.count(path)) return nullptr;
+    if (!c.initialised) {
+        if (TTF_Init() != 0) {
+            Debug::LogError(std::string("Text disabled: SDL_ttf could not start: ") + TTF_GetError());
+            c.failed.insert(path);
+            return nullptr;
+        }
+        c.initialised = true;
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), 16);
+    if (!font) {
+        Debug::LogError("Cannot open font " + path + ": " + TTF_GetError());
+        c.failed.insert(path);
+        return nullptr;
+    }
+    c.fonts[path] = font;
+    return font;
+}
+
+// Decodes one code point at s[i]; 0 length for an invalid sequence.
+char32_t Decode(std::string_view s, size_t i, size_t& len)
+{
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    len = 0;
+    if (c < 0x80) {
+        len = 1;
+        return c;
+    }
+    int n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + size_t(n) > s.size()) return 0;
+    char32_t cp = c & (0x7F >> n);
+    for (int k = 1; k < n; ++k) {
+        unsigned char cc = b(i + size_t(k));
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    // Reject overlong forms, surrogates and values beyond Unicode.
+    static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < minimum[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    len = size_t(n);
+    return cp;
+}
+
+bool IsCjk(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x20000;
+}
+
+// Punctuation that must not start a line.
+bool NoBreakBefore(char32_t c)
+{
+    static const std::u32string closers = U"，。！？、；：”’）》」』】〉…・,.!?;:)]}%";
+    return closers.find(c) != std::u32string::npos;
+}
+
+bool CanBreakBefore(char32_t prev, char32_t cur)
+{
+    if (cur == U' ' || prev == U' ') return true;
+    if (NoBreakBefore(cur)) return false;
+    return IsCjk(cur) || IsCjk(prev);
+}
+
+std::string TrimSpaces(std::string_view s)
+{
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    size_t b = s.find_last_not_of(' ');
+    return std::string(s.substr(a, b - a + 1));
+}
+
+// Breaks one paragraph into lines no wider than `width` pixels (at least one character per line).
+void BreakParagraph(TTF_Font* font, std::string_view para, int width, std::vector<std::string>& out)
+{
+    if (width < 0 || para.empty()) {
+        out.emplace_back(para);
+        return;
+    }
+    std::string rest(para);
+    while (!rest.empty()) {
+        int extent = 0, count = 0;
+        if (TTF_MeasureUTF8(font, rest.c_str(), width, &extent, &count) != 0) {
+            out.push_back(rest);
+            return;
+        }
+        std::vector<size_t> offsets;
+        std::vector<char32_t> cps;
+        for (size_t i = 0; i < rest.size();) {
+            size_t len = 0;
+            char32_t cp = Decode(rest, i, len);
+            offsets.push_back(i);
+            cps.push_back(cp);
+            i += len ? len : 1;
+        }
+        offsets.push_back(rest.size());
+        if (size_t(count) >= cps.size()) {
+            out.push_back(TrimSpaces(rest));
+            return;
+        }
+        size_t cut = 0;
+        for (size_t k = size_t(count); k >= 1; --k)
+            if (CanBreakBefore(cps[k - 1], cps[k])) {
+                cut = k;
+                break;
+            }
+        if (cut == 0) cut = std::max<size_t>(size_t(count), 1);
+        out.push_back(TrimSpaces(std::string_view(rest).substr(0, offsets[cut])));
+        size_t next = offsets[cut];
+        while (next < rest.size() && rest[next] == ' ') ++next;
+        rest.erase(0, next);
+    }
+}
+
+struct Layout {
+    std::vector<std::string> lines;
+    std::vector<int> widths;
+    int width = 0, height = 0, step = 0;
+};
+
+TTF_Font* Prepare(const TextRasterRequest& r, Layout& lay)
+{
+    TTF_Font* font = OpenFont(TextRasterizer::ResolveFontPath(r.fontPath));
+    if (!font) return nullptr;
+    int px = std::clamp(r.pixelSize, 1, MAX_PIXEL_SIZE);
+    TTF_SetFontSize(font, px);
+    static const int styles[] = {TTF_STYLE_NORMAL, TTF_STYLE_BOLD, TTF_STYLE_ITALIC, TTF_STYLE_BOLD | TTF_STYLE_ITALIC};
+    int style = int(r.style);
+    TTF_SetFontStyle(font, styles[(style >= 0 && style < 4) ? style : 0]);
+
+    std::string text = TextRasterizer::SanitizeUtf8(r.text);
+    std::string_view all(text);
+    size_t start = 0;
+    while (true) {
+        size_t nl = all.find('\n', start);
+        std::string_view para = all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+        BreakParagraph(font, para, r.wrapWidth >= 1 ? r.wrapWidth : -1, lay.lines);
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    float spacing = std::isfinite(r.lineSpacing) ? std::clamp(r.lineSpacing, 0.f, 10.f) : 1.f;
+    int fontHeight = TTF_FontHeight(font);
+    lay.step = int(std::lround(float(TTF_FontLineSkip(font)) * spacing));
+    if (r.maxHeight >= 0) {
+        // Keep only whole lines that fit.
+        size_t fit = r.maxHeight >= fontHeight ? size_t((r.maxHeight - fontHeight) / std::max(lay.step, 1)) + 1 : 0;
+        if (lay.lines.size() > fit) lay.lines.resize(fit);
+    }
+    for (auto& line : lay.lines) {
+        int w = 0, h = 0;
+        if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
+        lay.widths.push_back(w);
+        lay.width = std::max(lay.width, w);
+    }
+    if (lay.width > 0 && !lay.lines.empty())
+        lay.height = int(lay.lines.size() - 1) * lay.step + fontHeight;
+    return font;
+}
+
+} // namespace
+
+void TextRasterizer::SetDefaultFontPath(std::string path) { Cache().defaultPath = std::move(path); }
+const std::string& TextRasterizer::DefaultFontPath() { return Cache().defaultPath; }
+
+std::string TextRasterizer::ResolveFontPath(const std::string& font)
+{
+    const std::string& p = font.empty() ? Cache().defaultPath : font;
+    if (!p.empty() && p[0] != '/') return Resources::Root() + "/" + p;
+    return p;
+}
+
+std::string TextRasterizer::SanitizeUtf8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        size_t len = 0;
+        char32_t cp = Decode(text, i, len);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            if (cp != 0) out.append(text, i, len);
+            i += len;
+        }
+    }
+    return out;
+}
+
+bool TextRasterizer::Measure(const TextRasterRequest& request, int& width, int& height)
+{
+    Layout lay;
+    width = height = 0;
+    if (!Prepare(request, lay)) return false;
+    width = lay.width;
+    height = lay.height;
+    return true;
+}
+
+bool TextRasterizer::Rasterize(const TextRasterRequest& request, Texture& out)
+{
+    Layout lay;
+    TTF_Font* font = Prepare(request, lay);
+    out.width = std::min(lay.width, MAX_TEXTURE_SIDE);
+    out.height = std::min(lay.height, MAX_TEXTURE_SIDE);
+    out.pixels.assign(size_t(out.width) * size_t(out.height) * 4, 0);
+    // White glyphs: the quad's colour tints them, so a colour change needs no new image.
+    for (size_t i = 0; i < out.pixels.size(); i += 4) out.pixels[i] = out.pixels[i + 1] = out.pixels[i + 2] = 255;
+    out.MarkChanged();
+    if (!font) return false;
+
+    for (size_t li = 0; li < lay.lines.size(); ++li) {
+        if (lay.lines[li].empty()) continue;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, lay.lines[li].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) continue;
+        if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            if (!conv) continue;
+            s = conv;
+        }
+        int x0 = request.hAlign == 1 ? (lay.width - lay.widths[li]) / 2 : request.hAlign == 2 ? lay.width - lay.widths[li] : 0;
+        int y0 = int(li) * lay.step;
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            int ty = y0 + y;
+            if (ty < 0 || ty >= out.height) continue;
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+            for (int x = 0; x < s->w; ++x) {
+                int tx = x0 + x;
+                if (tx < 0 || tx >= out.width) continue;
+                uint8_t a = uint8_t(row[x] >> 24);
+                uint8_t& dst = out.pixels[(size_t(ty) * size_t(out.width) + size_t(tx)) * 4 + 3];
+                dst = std::max(dst, a);
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+    }
+    return true;
+}
+
+bool TextRasterizer::HasGlyph(const std::string& fontPath, int pixelSize, char32_t codePoint)
+{
+    TTF_Font* font = OpenFont(ResolveFontPath(fontPath));
+    if (!font) return false;
+    TTF_SetFontSize(font, std::clamp(pixelSize, 1, MAX_PIXEL_SIZE));
+    return TTF_GlyphIsProvided32(font, Uint32(codePoint)) != 0;
+}
+
+} // namespace engine

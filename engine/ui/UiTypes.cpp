@@ -1,0 +1,38 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/ui/ActionRegistry.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+
+void RegisterUiTypes()
+{
+    TypeRegistry::RegisterComponent<Canvas>("Canvas");
+    TypeRegistry::RegisterComponent<RectTransform>("RectTransform");
+    TypeRegistry::RegisterComponent<CanvasGroup>("CanvasGroup");
+    TypeRegistry::RegisterComponent<Image>("Image");
+    TypeRegistry::RegisterComponent<Text>("Text");
+    TypeRegistry::RegisterComponent<Button>("Button");
+    TypeRegistry::RegisterComponent<Toggle>("Toggle");
+    TypeRegistry::RegisterComponent<Slider>("Slider");
+    TypeRegistry::RegisterComponent<Animator>("Animator");
+    Sprite::RegisterLoader();
+
+    ActionRegistry::Register<GameObject>("GameObject", "SetActive", &GameObject::SetActive);
+    ActionRegistry::Register<Animator>("Animator", "Play", &Animator::Play);
+    ActionRegistry::Register<Toggle>("Toggle", "SetIsOn", &Toggle::SetIsOn);
+    ActionRegistry::Register<Slider>("Slider", "SetValue", &Slider::SetValue);
+    ActionRegistry::Register<Button>("Button", "Click", &Button::Click);
+}
+
+} // namespace engine
