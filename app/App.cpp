@@ -8,6 +8,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/backend/ScriptedInput.h"
 #include "engine/prefs/PlayerPrefs.h"
+// --- ui/audio includes
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UiTypes.h"
+// --- end ui/audio includes
 
 #include <cstdio>
 
@@ -42,6 +48,16 @@ bool App::Init()
     Input::SetBackend(scripted);
     inputSystem = std::make_unique<InputSystem>();
     World::Get().AddSystem(inputSystem.get());
+
+    // --- user interface and sound: widgets take the pointer after the input poll; headless runs
+    // record sounds instead of opening the audio device.
+    RegisterUiTypes();
+    RegisterAudioTypes();
+    World::Get().AddSystem(&UISystem::Get());
+    if (opts.headless) AudioSystem::Get().UseNull();
+    else AudioSystem::Get().UseMixer();
+    World::Get().AddSystem(&AudioSystem::Get());
+    // --- end user interface and sound
 
     World::Get().CreateScene(opts.scene.empty() ? "Start" : opts.scene, 0);
     initialised = true;
@@ -86,6 +102,7 @@ void App::Shutdown()
     PlayerPrefs::Close();
     if (inputSystem) World::Get().RemoveSystem(inputSystem.get());
     World::Reset();
+    AudioSystem::Get().UseNull(); // --- ui/audio: closes the audio device
     inputSystem.reset();
     scripted.reset();
 }
