@@ -133,6 +133,7 @@ public:
     void Value(Ref<T>& ref)
     {
         ObjectRef(ref.RawId(), typeid(T).name(), [](GameObject* go) -> Object* { return PickRef<T>(go); },
+                  [](Object* o) -> Object* { return AcceptRef<T>(o); },
                   [&ref](ObjectId resolved) { ref.SetRawId(resolved); });
     }
 
@@ -157,15 +158,18 @@ protected:
     virtual bool BeginRecord() = 0;
     virtual void EndRecord() = 0;
     // `current` is the reference's value (for writing); `pick` finds the referenced object on the
-    // target game object (null if it lacks the type); a reader calls `assign` once the whole
-    // file's objects exist.
+    // target game object (null if it lacks the type); `accept` gives back an object that has the
+    // reference's type, else null (for a component named in the file); a reader calls `assign`
+    // once the whole file's objects exist.
     virtual void ObjectRef(ObjectId current, const char* typeName, Object* (*pick)(GameObject*),
-                           std::function<void(ObjectId)> assign) = 0;
+                           Object* (*accept)(Object*), std::function<void(ObjectId)> assign) = 0;
     virtual void AssetRef(std::shared_ptr<void>& asset, const std::type_info& type, AssetLoadFn load) = 0;
 
 private:
     template <class T>
     static Object* PickRef(GameObject* go);
+    template <class T>
+    static Object* AcceptRef(Object* o);
 };
 
 } // namespace engine
@@ -185,5 +189,12 @@ Object* Fields::PickRef(GameObject* go)
 {
     if constexpr (std::is_same_v<T, GameObject>) return go;
     else return go ? go->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+Object* Fields::AcceptRef(Object* o)
+{
+    T* t = dynamic_cast<T*>(o);
+    return t;
 }
 } // namespace engine

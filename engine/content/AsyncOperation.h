@@ -1,0 +1,14 @@
+#pragma once
+// A scene load in the background. `progress` grows over a few frames and stops at 0.9 while
+// `allowSceneActivation` is false; once allowed, the scene replaces the current one at the end of
+// that frame, `progress` becomes 1 and `isDone` true.
+namespace engine {
+
+class AsyncOperation {
+public:
+    float progress = 0.f;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+} // namespace engine

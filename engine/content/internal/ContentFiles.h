@@ -1,0 +1,31 @@
+#pragma once
+// Reading content files: JSON text with a clear log line for a syntax error, templates and data
+// assets. Engine-internal.
+#include "engine/content/DataAsset.h"
+#include "engine/content/Template.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine::content {
+
+struct TemplateData {
+    nlohmann::json root; // the root object of the tree
+    std::string file;    // "Enemies/Melee.json", for log lines
+    std::string rootName;
+};
+
+// Parses a JSON file (comments allowed); on failure logs the file, line and column and gives false.
+bool ParseJsonFile(const std::string& filePath, const std::string& displayName, nlohmann::json& out);
+// The resource file name used in log lines: "Scenes/Game.json".
+std::string DisplayName(const std::string& resourcePath, const std::string& filePath);
+
+std::shared_ptr<Template> LoadTemplateFile(const std::string& filePath, const std::string& resourcePath);
+// `cache` is called with the new asset before its fields are read.
+std::shared_ptr<DataAsset> LoadDataAssetFile(const std::string& filePath, const std::string& resourcePath,
+                                             const std::function<void(std::shared_ptr<DataAsset>)>& cache);
+
+} // namespace engine::content

@@ -1,0 +1,59 @@
+#pragma once
+// Builds object trees from JSON (scenes, templates, clones): objects, their transforms, blocks,
+// components with their fields, children and nested template instances; then resolves the
+// references of each file to the objects just made. Callers wrap it in World::BeginConstruction /
+// EndConstruction so Awake and OnEnable see the finished tree. Engine-internal.
+#include "engine/content/Template.h"
+#include "engine/content/internal/ContentFiles.h"
+#include "engine/content/internal/JsonReader.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Transform;
+}
+
+namespace engine::content {
+
+class TreeBuilder final : public RefSink {
+public:
+    explicit TreeBuilder(const CloneTable* clone = nullptr) : clone(clone) {}
+
+    // One instance of a template under `parent` (the scene root when null); null on failure.
+    GameObject* BuildTemplate(const Template& tpl, Transform* parent);
+    // The objects of a scene file ("objects": [...]) at the root of the active scene.
+    void BuildScene(const nlohmann::json& objects, const std::string& file);
+    // One object tree of `file` (a clone written by TreeWriter).
+    GameObject* BuildTree(const nlohmann::json& root, const std::string& file, Transform* parent);
+
+    int Errors() const { return errors; }
+    // Activations an instance's overrides asked for (an inactive template root made active, a
+    // disabled component enabled): they would run Awake before the tree is complete, so the
+    // caller applies them right after World::EndConstruction.
+    void ApplyDeferredActivations();
+
+    void AddRef(PendingRef ref) override;
+
+private:
+    struct Scope {
+        ContentLog log;
+        std::vector<std::pair<std::string, ObjectId>> roots; // the file's top-level objects by their names in the file
+        std::vector<PendingRef> refs;
+    };
+
+    GameObject* BuildNode(const nlohmann::json& node, Transform* parent, const std::string& parentPath);
+    GameObject* BuildInstance(const nlohmann::json& node, Transform* parent, const std::string& objectPath);
+    void ApplyObject(const nlohmann::json& node, GameObject* go, bool instance, const std::string& objectPath);
+    void ApplyComponents(const nlohmann::json& list, GameObject* go, bool instance);
+    void Resolve(Scope& scope);
+    GameObject* FindPath(const Scope& scope, const std::string& path) const;
+    ContentLog& Log() { return scopes.back()->log; }
+
+    const CloneTable* clone;
+    std::vector<Scope*> scopes; // innermost last
+    std::vector<std::string> templateStack;
+    std::vector<ObjectId> deferredActive;
+    int errors = 0;
+};
+
+} // namespace engine::content
