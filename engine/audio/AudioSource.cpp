@@ -89,12 +89,14 @@ void AudioSource::Tick(float realDt)
     // The frame of Play counts as the clip's start.
     if (Time::frameCount != startFrame) position += realDt;
     float len = playingClip->length();
-    if (position >= len) {
+    // Frame steps add up in floats; a clip this close to its end has ended.
+    if (position + 1e-5f >= len) {
         if (!loop || !(len > 0)) {
             Stop();
             return;
         }
         position = std::fmod(position, len);
+        if (position + 1e-5f >= len) position = 0.f;
         // A source switched to looping after it started needs its channel restarted at the wrap.
         if (!playingLoop) {
             playingLoop = true;
