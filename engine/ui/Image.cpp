@@ -11,7 +11,7 @@ void Image::Reflect(Fields& f)
 {
     Graphic::Reflect(f);
     f("sprite", sprite);
-    f("type", type);
+    f("imageType", imageType);
     f("fillMethod", fillMethod);
     f("fillOrigin", fillOrigin);
     f("fillAmount", fillAmount);
@@ -46,7 +46,7 @@ void Image::Populate(DrawList2D& list, const Rect& pixelRect, float alpha, float
             }
         }
     }
-    if (type == ImageType::Filled) {
+    if (imageType == ImageType::Filled) {
         float fill = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.f, 1.f) : 0.f;
         if (fill <= 0.f) return;
         bool fromEnd = fillOrigin == 1;

@@ -12,7 +12,7 @@ class Image : public Graphic {
     ENGINE_COMPONENT(Image)
 public:
     SpritePtr sprite; // none: a plain colour
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple; // "type" names the component in content
     FillMethod fillMethod = FillMethod::Horizontal;
     // 0: from the left (or bottom), 1: from the right (or top).
     int fillOrigin = 0;

@@ -1,5 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/content/ObjectBlocks.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/ui/ActionRegistry.h"
 #include "engine/ui/Animator.h"
@@ -27,6 +28,18 @@ void RegisterUiTypes()
     TypeRegistry::RegisterComponent<Slider>("Slider");
     TypeRegistry::RegisterComponent<Animator>("Animator");
     Sprite::RegisterLoader();
+
+    // A UI object's rectangle is written as its own "rect" block beside "transform".
+    ObjectBlock rect;
+    rect.key = "rect";
+    rect.componentType = "RectTransform";
+    rect.reflect = [](GameObject* go, Fields& f) {
+        auto* rt = go->GetComponent<RectTransform>();
+        if (!rt && f.IsReading()) rt = go->AddComponent<RectTransform>();
+        if (rt) rt->Reflect(f);
+    };
+    rect.present = [](const GameObject* go) { return go->GetComponent<RectTransform>() != nullptr; };
+    ObjectBlocks::Register(std::move(rect));
 
     ActionRegistry::Register<GameObject>("GameObject", "SetActive", &GameObject::SetActive);
     ActionRegistry::Register<Animator>("Animator", "Play", &Animator::Play);

@@ -52,7 +52,7 @@ TEST_F(Animation, FadeAdvancesByTheFixedStepEachFrame)
     app.Step(15);
     EXPECT_NEAR(Alpha(), 0.5f, 1e-4f);
     // The quad carries the group's alpha.
-    EXPECT_NEAR(Quads().back().color.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(LastQuad().color.a, 0.5f, 1e-4f);
 }
 
 TEST_F(Animation, ScaledTimeByDefaultRealTimeOnRequest)

@@ -58,7 +58,7 @@ TEST_F(Drawing, QuadsArePixelsFromTheBottomLeft)
     auto* go = GameObject::Create("corner", canvasObject->transform());
     SetRect(go, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 40});
     auto* image = go->AddComponent<Image>();
-    image->type = ImageType::Filled;
+    image->imageType = ImageType::Filled;
     image->fillAmount = 0.25f;
     app.Step();
     ASSERT_EQ(Quads().size(), 1u);

@@ -105,16 +105,16 @@ TEST_F(WidgetInput, PressedLookTintsTheImageWithoutChangingItsColour)
     image->color = Color::green();
     app.pointer().Press(overlap);
     app.Step();
-    const Quad2D& q = Quads().back();
+    Quad2D q = LastQuad();
     EXPECT_FLOAT_EQ(q.color.g, front->pressedColor.g);
     EXPECT_FLOAT_EQ(q.color.r, 0.f);
     EXPECT_EQ(image->color, Color::green());
     app.pointer().Release(overlap);
     app.Step();
-    EXPECT_FLOAT_EQ(Quads().back().color.g, 1.f);
+    EXPECT_FLOAT_EQ(LastQuad().color.g, 1.f);
     front->interactable = false;
     app.Step();
-    EXPECT_FLOAT_EQ(Quads().back().color.a, front->disabledColor.a);
+    EXPECT_FLOAT_EQ(LastQuad().color.a, front->disabledColor.a);
 }
 
 TEST_F(WidgetInput, ListenersRunInOrderAndRemoveAllClearsThem)

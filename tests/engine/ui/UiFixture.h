@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,24 @@ protected:
         app.pointer().Release(px);
         app.Step();
     }
-    const std::vector<engine::Quad2D>& Quads() { return engine::DrawList2D::Current().Quads(); }
+    // The quads the UI draws now (the renderer empties the frame's own list once it has drawn it).
+    const std::vector<engine::Quad2D>& Quads()
+    {
+        engine::UISystem::Fill(drawn);
+        return drawn.Quads();
+    }
+    // The front-most quad (a blank one, and a failure, when nothing is drawn).
+    engine::Quad2D LastQuad()
+    {
+        if (Quads().empty()) {
+            ADD_FAILURE() << "nothing drawn";
+            return {};
+        }
+        return drawn.Quads().back();
+    }
 
     TestApp app;
+    engine::DrawList2D drawn;
     engine::GameObject* canvasObject = nullptr;
     engine::Canvas* canvas = nullptr;
 };

@@ -1,0 +1,73 @@
+#include "tests/engine/ui/UiFixture.h"
+
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+class AuthoredUi : public UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        oldRoot = Resources::Root();
+        Resources::SetRoot(DARTSLICE_SOURCE_DIR "/tests/engine/ui/assets");
+    }
+    void TearDown() override
+    {
+        for (const LogEntry& e : app.log().Entries()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
+        Resources::SetRoot(oldRoot);
+        Resources::ClearCache();
+    }
+    std::string oldRoot;
+};
+
+TEST_F(AuthoredUi, TemplateWithRectBlocksLaysOutPressesAndAnimates)
+{
+    GameObject* wnd = Instantiate("UI/OfferWnd");
+    ASSERT_TRUE(wnd);
+    Transform* confirm = wnd->transform()->Find("Panel/Confirm");
+    ASSERT_TRUE(confirm);
+    Rect r = confirm->gameObject()->GetComponent<RectTransform>()->GetScreenRect();
+    EXPECT_NEAR(r.x, (360 - 120) * 0.75f, 0.01f);
+    EXPECT_NEAR(r.y, 100 * 0.75f, 0.01f);
+    EXPECT_NEAR(r.width, 240 * 0.75f, 0.01f);
+    EXPECT_EQ(wnd->GetComponent<Canvas>()->sortingOrder, 5);
+
+    // The default state fades the panel in.
+    auto* group = wnd->transform()->Find("Panel")->gameObject()->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(group);
+    app.Step(12);
+    EXPECT_FLOAT_EQ(group->alpha, 1.f);
+    auto* content = wnd->transform()->Find("Panel/Content")->gameObject()->GetComponent<Text>();
+    ASSERT_TRUE(content->texture());
+    EXPECT_GT(content->texture()->width, 0);
+
+    // The label passes the press to its button, whose authored calls hide the text and fade out.
+    Tap({270, 105});
+    EXPECT_FALSE(content->gameObject()->activeSelf());
+    auto* animator = wnd->transform()->Find("Panel")->gameObject()->GetComponent<Animator>();
+    EXPECT_EQ(animator->CurrentStateName(), "UIFadeOut");
+    app.Step(12);
+    EXPECT_FLOAT_EQ(group->alpha, 0.f);
+    EXPECT_FALSE(group->blocksRaycasts);
+}
+
+TEST_F(AuthoredUi, CopiesKeepRectanglesAndAuthoredCalls)
+{
+    GameObject* wnd = Instantiate("UI/OfferWnd");
+    ASSERT_TRUE(wnd);
+    GameObject* copy = Instantiate(wnd);
+    ASSERT_TRUE(copy);
+    auto* rt = copy->transform()->Find("Panel/Confirm")->gameObject()->GetComponent<RectTransform>();
+    EXPECT_EQ(rt->sizeDelta, Vector2(240, 80));
+    EXPECT_EQ(copy->transform()->Find("Panel/Confirm")->gameObject()->GetComponents<RectTransform>().size(), 1u);
+    auto* button = copy->transform()->Find("Panel/Confirm")->gameObject()->GetComponent<Button>();
+    ASSERT_EQ(button->onClickCalls.size(), 2u);
+    // The copy's calls point into the copy.
+    EXPECT_EQ(button->onClickCalls[0].target.Get(), copy->transform()->Find("Panel/Content")->gameObject());
+}
