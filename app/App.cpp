@@ -14,6 +14,16 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiTypes.h"
 // --- end ui/audio includes
+// --- content includes
+#include "engine/content/ContentTypes.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
+// --- end content includes
+
+// --- render includes
+#include "app/RenderHost.h"
+#include "engine/render/RenderTypes.h"
+// --- end render includes
 
 #include <cstdio>
 
@@ -59,14 +69,35 @@ bool App::Init()
     World::Get().AddSystem(&AudioSystem::Get());
     // --- end user interface and sound
 
-    World::Get().CreateScene(opts.scene.empty() ? "Start" : opts.scene, 0);
+    // --- render: window, offscreen surface or null renderer (and in a window the SDL input)
+    RegisterRenderTypes();
+    renderHost = std::make_unique<RenderHost>();
+    if (!renderHost->Init(opts, scripted)) return false;
+    // --- end render
+
+    // --- content: resource folder, types, start scene (keep this last: the scene needs every
+    // module's types registered above)
+    Resources::SetRoot(opts.assetsDir.empty() ? Resources::DefaultRoot() : opts.assetsDir);
+    RegisterContentTypes();
     initialised = true;
+    // A dump loads its scene itself, without starting one.
+    if (opts.dumpScene.empty()) {
+        bool started = opts.scene.empty() ? SceneManager::LoadSceneNow(0) : SceneManager::LoadSceneNow(opts.scene);
+        if (!started) {
+            Debug::LogError("Cannot start: the start scene could not be loaded");
+            return false;
+        }
+    }
+    // --- end content
     return true;
 }
 
 void App::Step()
 {
-    World::Get().Frame(float(opts.fixedDt));
+    // --- render: a window runs on the real clock, the others on the fixed step
+    World::Get().Frame(renderHost ? renderHost->NextFrameSeconds() : float(opts.fixedDt));
+    if (renderHost) renderHost->AfterFrame(frames);
+    // --- end render
     ++frames;
 }
 
@@ -81,6 +112,16 @@ bool App::Finished() const
 int App::Run()
 {
     if (!Init()) return 1;
+    // --- content: --dump-scene
+    if (!opts.dumpScene.empty()) {
+        std::string text = SceneManager::DumpScene(opts.dumpScene);
+        if (text.empty()) return 1;
+        std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+        Shutdown();
+        return 0;
+    }
+    // --- end content
     while (!Finished()) Step();
     if (opts.summary) std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);
@@ -101,6 +142,7 @@ void App::Shutdown()
     initialised = false;
     PlayerPrefs::Close();
     if (inputSystem) World::Get().RemoveSystem(inputSystem.get());
+    if (renderHost) renderHost->Shutdown(); // --- render: before the world goes
     World::Reset();
     AudioSystem::Get().UseNull(); // --- ui/audio: closes the audio device
     inputSystem.reset();

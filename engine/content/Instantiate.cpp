@@ -65,7 +65,7 @@ static GameObject* Clone(GameObject* original, Transform* parent, const Vector3*
         return nullptr;
     }
     content::CloneTable table;
-    nlohmann::json tree = content::TreeWriter::WriteClone(original, table);
+    nlohmann::ordered_json tree = content::TreeWriter::WriteClone(original, table);
     Vector3 worldPos = original->transform()->GetPosition();
     Quaternion worldRot = original->transform()->GetRotation();
     World& world = World::Get();

@@ -80,8 +80,7 @@ void Resources::RememberPath(const void* asset, std::string_view path)
 
 void Resources::ReportWrongType(std::string_view path, const char* actual, const char* wanted)
 {
-    Debug::LogError("Resources: \"" + std::string(path) + "\" is a " + actual + ", not the " + content::DemangledTypeName(wanted) +
-                    " that was asked for");
+    Debug::LogError("Resources: \"" + std::string(path) + "\" is of type " + actual + ", not " + content::DemangledTypeName(wanted));
 }
 
 std::string Resources::FindFile(std::string_view path, const std::vector<std::string>& extensions)

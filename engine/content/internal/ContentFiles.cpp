@@ -10,7 +10,7 @@
 
 namespace engine::content {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::string DisplayName(const std::string& resourcePath, const std::string& filePath)
 {

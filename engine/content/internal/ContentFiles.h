@@ -13,13 +13,13 @@
 namespace engine::content {
 
 struct TemplateData {
-    nlohmann::json root; // the root object of the tree
+    nlohmann::ordered_json root; // the root object of the tree
     std::string file;    // "Enemies/Melee.json", for log lines
     std::string rootName;
 };
 
 // Parses a JSON file (comments allowed); on failure logs the file, line and column and gives false.
-bool ParseJsonFile(const std::string& filePath, const std::string& displayName, nlohmann::json& out);
+bool ParseJsonFile(const std::string& filePath, const std::string& displayName, nlohmann::ordered_json& out);
 // The resource file name used in log lines: "Scenes/Game.json".
 std::string DisplayName(const std::string& resourcePath, const std::string& filePath);
 

@@ -5,7 +5,7 @@
 
 namespace engine::content {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 const char* KindName(const json& j)
 {
@@ -32,7 +32,10 @@ void JsonReader::WrongKind(const char* expected)
 {
     const json& j = Top();
     std::string got = KindName(j);
-    if (j.is_primitive() && !j.is_null()) got += " (" + j.dump() + ")";
+    if (!j.is_null() && (j.is_primitive() || j.is_array())) {
+        std::string text = j.dump();
+        if (text.size() <= 60) got += " (" + text + ")";
+    }
     log.Error(std::string("expected ") + expected + ", got " + got);
 }
 

@@ -35,7 +35,7 @@ class JsonReader final : public Fields {
 public:
     // `refs` takes object references (null: they are not allowed, e.g. in data assets);
     // `clone` allows the internal forms written for clones.
-    JsonReader(const nlohmann::json& node, ContentLog& log, RefSink* refs, const CloneTable* clone = nullptr);
+    JsonReader(const nlohmann::ordered_json& node, ContentLog& log, RefSink* refs, const CloneTable* clone = nullptr);
 
     bool IsReading() const override { return true; }
     using Fields::Value;
@@ -75,11 +75,11 @@ protected:
 
 private:
     struct Frame {
-        const nlohmann::json* node;
+        const nlohmann::ordered_json* node;
         bool valid = true; // a list frame that is not an array reads no elements
         std::vector<const char*> seen; // fields of a record that Reflect asked for and found
     };
-    const nlohmann::json& Top() const { return *stack.back().node; }
+    const nlohmann::ordered_json& Top() const { return *stack.back().node; }
     void WrongKind(const char* expected);
     template <size_t N>
     bool Numbers(float (&out)[N], const char* const (&keys)[N], const char* expected);
@@ -92,6 +92,6 @@ private:
 };
 
 // "a number", "a string", ... for log lines.
-const char* KindName(const nlohmann::json& j);
+const char* KindName(const nlohmann::ordered_json& j);
 
 } // namespace engine::content

@@ -8,7 +8,7 @@
 
 namespace engine::content {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 json FloatJson(float f)
 {
@@ -46,8 +46,14 @@ void JsonWriter::Value(Color& v) { Top() = json::array({FloatJson(v.r), FloatJso
 
 void JsonWriter::Value(Quaternion& v)
 {
+    // Euler angles come back from the quaternion with float noise: 9.999998 for an authored 10.
+    // A ten-thousandth of a degree keeps files readable and round trips stable.
+    auto angle = [](float a) {
+        float r = float(std::round(double(a) * 1e4) / 1e4);
+        return FloatJson(r == 0.f ? 0.f : r);
+    };
     Vector3 e = v.EulerAngles();
-    Top() = json::array({FloatJson(e.x), FloatJson(e.y), FloatJson(e.z)});
+    Top() = json::array({angle(e.x), angle(e.y), angle(e.z)});
 }
 
 void JsonWriter::EnumValue(int& v, const EnumNames& names)

@@ -16,7 +16,7 @@ public:
     // outside it. With a `clone` table, references outside the file and every resource are kept
     // as live handles instead of paths.
     using PathOf = std::function<std::optional<std::string>(GameObject*)>;
-    JsonWriter(nlohmann::json& out, PathOf pathOf, CloneTable* clone = nullptr);
+    JsonWriter(nlohmann::ordered_json& out, PathOf pathOf, CloneTable* clone = nullptr);
 
     bool IsReading() const override { return false; }
     using Fields::Value;
@@ -34,7 +34,7 @@ public:
     template <class F>
     void WriteObject(F&& reflect)
     {
-        if (!Top().is_object()) Top() = nlohmann::json::object();
+        if (!Top().is_object()) Top() = nlohmann::ordered_json::object();
         reflect(static_cast<Fields&>(*this));
     }
 
@@ -53,13 +53,13 @@ protected:
     void AssetRef(std::shared_ptr<void>& asset, const std::type_info& type, AssetLoadFn load) override;
 
 private:
-    nlohmann::json& Top() { return *stack.back(); }
-    std::vector<nlohmann::json*> stack;
+    nlohmann::ordered_json& Top() { return *stack.back(); }
+    std::vector<nlohmann::ordered_json*> stack;
     PathOf pathOf;
     CloneTable* clone;
 };
 
 // Numbers as written: floats rounded to the precision a float holds, so dumps stay readable.
-nlohmann::json FloatJson(float f);
+nlohmann::ordered_json FloatJson(float f);
 
 } // namespace engine::content

@@ -11,7 +11,7 @@
 
 namespace engine::content {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -104,29 +104,32 @@ GameObject* TreeBuilder::BuildNode(const json& node, Transform* parent, const st
     GameObject* go = nullptr;
     auto tplKey = node.find("template");
     if (tplKey != node.end()) {
-        log.objectPath = parentPath.empty() ? (name.empty() ? "?" : name) : parentPath + "/" + (name.empty() ? "?" : name);
         if (!tplKey->is_string()) {
+            log.objectPath = parentPath.empty() ? (name.empty() ? "?" : name) : parentPath + "/" + (name.empty() ? "?" : name);
             log.fields = {"template"};
             log.Error(std::string("expected a template path, got ") + KindName(*tplKey));
             return nullptr;
         }
         std::string path = tplKey->get<std::string>();
-        if (std::find(templateStack.begin(), templateStack.end(), path) != templateStack.end() ||
-            templateStack.size() >= MAX_TEMPLATE_DEPTH) {
+        bool cycle = std::find(templateStack.begin(), templateStack.end(), path) != templateStack.end() ||
+                     templateStack.size() >= MAX_TEMPLATE_DEPTH;
+        std::shared_ptr<Template> tpl = Resources::Load<Template>(path);
+        // An unnamed instance goes by its template's root name (or the template's file name).
+        if (name.empty()) name = tpl ? tpl->Name() : path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+        std::string objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+        log.objectPath = objectPath;
+        log.fields = {"template"};
+        if (cycle) {
             std::string chain;
             for (auto& t : templateStack) chain += t + " -> ";
-            log.fields = {"template"};
             log.Error("template cycle: " + chain + path + " (instance skipped)");
             return nullptr;
         }
-        std::shared_ptr<Template> tpl = Resources::Load<Template>(path);
         if (!tpl) {
-            log.fields = {"template"};
             log.Error("template \"" + path + "\" could not be loaded (instance skipped)");
             return nullptr;
         }
-        if (name.empty()) name = tpl->Name();
-        std::string objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+        log.fields.clear();
         go = BuildTemplate(*tpl, parent);
         if (!go) return nullptr;
         log.objectPath = objectPath;

@@ -22,9 +22,9 @@ public:
     // One instance of a template under `parent` (the scene root when null); null on failure.
     GameObject* BuildTemplate(const Template& tpl, Transform* parent);
     // The objects of a scene file ("objects": [...]) at the root of the active scene.
-    void BuildScene(const nlohmann::json& objects, const std::string& file);
+    void BuildScene(const nlohmann::ordered_json& objects, const std::string& file);
     // One object tree of `file` (a clone written by TreeWriter).
-    GameObject* BuildTree(const nlohmann::json& root, const std::string& file, Transform* parent);
+    GameObject* BuildTree(const nlohmann::ordered_json& root, const std::string& file, Transform* parent);
 
     int Errors() const { return errors; }
     // Activations an instance's overrides asked for (an inactive template root made active, a
@@ -41,10 +41,10 @@ private:
         std::vector<PendingRef> refs;
     };
 
-    GameObject* BuildNode(const nlohmann::json& node, Transform* parent, const std::string& parentPath);
-    GameObject* BuildInstance(const nlohmann::json& node, Transform* parent, const std::string& objectPath);
-    void ApplyObject(const nlohmann::json& node, GameObject* go, bool instance, const std::string& objectPath);
-    void ApplyComponents(const nlohmann::json& list, GameObject* go, bool instance);
+    GameObject* BuildNode(const nlohmann::ordered_json& node, Transform* parent, const std::string& parentPath);
+    GameObject* BuildInstance(const nlohmann::ordered_json& node, Transform* parent, const std::string& objectPath);
+    void ApplyObject(const nlohmann::ordered_json& node, GameObject* go, bool instance, const std::string& objectPath);
+    void ApplyComponents(const nlohmann::ordered_json& list, GameObject* go, bool instance);
     void Resolve(Scope& scope);
     GameObject* FindPath(const Scope& scope, const std::string& path) const;
     ContentLog& Log() { return scopes.back()->log; }

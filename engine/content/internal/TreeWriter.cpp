@@ -10,7 +10,7 @@
 
 namespace engine::content {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 

@@ -9,16 +9,16 @@ class TreeWriter {
 public:
     // Writes one object and its subtree. With a clone table, references are written as sibling
     // index paths from `root` (or live handles outside it) and resources as live handles.
-    static nlohmann::json WriteClone(GameObject* root, CloneTable& table);
+    static nlohmann::ordered_json WriteClone(GameObject* root, CloneTable& table);
     // The objects of a scene (its roots in order), references as paths from the scene's roots.
-    static nlohmann::json WriteScene(Scene* scene);
+    static nlohmann::ordered_json WriteScene(Scene* scene);
     // These root objects as one file, references as paths from them.
-    static nlohmann::json WriteRoots(const std::vector<GameObject*>& roots);
+    static nlohmann::ordered_json WriteRoots(const std::vector<GameObject*>& roots);
     // One object for reading (a dump), references as paths from its scene's roots.
-    static nlohmann::json WriteObject(GameObject* go);
+    static nlohmann::ordered_json WriteObject(GameObject* go);
 
 private:
-    static nlohmann::json Write(GameObject* go, const JsonWriter::PathOf& pathOf, CloneTable* table);
+    static nlohmann::ordered_json Write(GameObject* go, const JsonWriter::PathOf& pathOf, CloneTable* table);
 };
 
 } // namespace engine::content
