@@ -20,10 +20,6 @@
 #include "engine/content/SceneManager.h"
 // --- end content includes
 
-// --- render includes
-#include "app/RenderHost.h"
-#include "engine/render/RenderTypes.h"
-// --- end render includes
 
 #include <cstdio>
 
@@ -69,12 +65,6 @@ bool App::Init()
     World::Get().AddSystem(&AudioSystem::Get());
     // --- end user interface and sound
 
-    // --- render: window, offscreen surface or null renderer (and in a window the SDL input)
-    RegisterRenderTypes();
-    renderHost = std::make_unique<RenderHost>();
-    if (!renderHost->Init(opts, scripted)) return false;
-    // --- end render
-
     // --- content: resource folder, types, start scene (keep this last: the scene needs every
     // module's types registered above)
     Resources::SetRoot(opts.assetsDir.empty() ? Resources::DefaultRoot() : opts.assetsDir);
@@ -94,10 +84,7 @@ bool App::Init()
 
 void App::Step()
 {
-    // --- render: a window runs on the real clock, the others on the fixed step
-    World::Get().Frame(renderHost ? renderHost->NextFrameSeconds() : float(opts.fixedDt));
-    if (renderHost) renderHost->AfterFrame(frames);
-    // --- end render
+    World::Get().Frame(float(opts.fixedDt));
     ++frames;
 }
 
@@ -142,7 +129,6 @@ void App::Shutdown()
     initialised = false;
     PlayerPrefs::Close();
     if (inputSystem) World::Get().RemoveSystem(inputSystem.get());
-    if (renderHost) renderHost->Shutdown(); // --- render: before the world goes
     World::Reset();
     AudioSystem::Get().UseNull(); // --- ui/audio: closes the audio device
     inputSystem.reset();
