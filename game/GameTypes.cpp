@@ -1,0 +1,68 @@
+#include "game/GameTypes.h"
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/ui/ActionRegistry.h"
+#include "game/combat/AttributeConfigSO.h"
+#include "game/combat/CreateLine.h"
+#include "game/combat/CutPiece.h"
+#include "game/combat/KnifeController.h"
+// SlicerController registered once the slicing objects API lands
+#include "game/combat/WeaponDataSO.h"
+#include "game/level/CoinUI.h"
+#include "game/level/DataManager.h"
+#include "game/level/Enemy.h"
+#include "game/level/GameApp.h"
+#include "game/level/Level.h"
+#include "game/level/LevelManager.h"
+#include "game/level/PlayerCollisionHandler.h"
+#include "game/level/TrashBin.h"
+#include "game/menus/SceneTrigger.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/CameraController.h"
+#include "game/prompts/HUDWnd.h"
+#include "game/publishing/ads/AdMgr.h"
+
+using engine::ActionRegistry;
+using engine::TypeRegistry;
+
+void RegisterGameTypes()
+{
+    TypeRegistry::RegisterComponent<DataManager>("DataManager");
+    TypeRegistry::RegisterComponent<CoinUI>("CoinUI");
+    TypeRegistry::RegisterComponent<GameApp>("GameApp");
+    TypeRegistry::RegisterComponent<LevelManager>("LevelManager");
+    TypeRegistry::RegisterComponent<Level>("Level");
+    TypeRegistry::RegisterComponent<Cuttable>("Cuttable");
+    TypeRegistry::RegisterComponent<Enemy>("Enemy");
+    TypeRegistry::RegisterComponent<MeleeEnemy>("MeleeEnemy");
+    TypeRegistry::RegisterComponent<TankEnemy>("TankEnemy");
+    TypeRegistry::RegisterComponent<PlayerCollisionHandler>("PlayerCollisionHandler");
+    TypeRegistry::RegisterComponent<TrashBin>("TrashBin");
+    TypeRegistry::RegisterComponent<HUDWnd>("HUDWnd");
+    TypeRegistry::RegisterComponent<SceneTrigger>("SceneTrigger");
+    TypeRegistry::RegisterComponent<CameraController>("CameraController");
+    TypeRegistry::RegisterComponent<AudioManager>("AudioManager");
+    TypeRegistry::RegisterComponent<KnifeController>("KnifeController");
+    TypeRegistry::RegisterComponent<CreateLine>("CreateLine");
+
+    TypeRegistry::RegisterComponent<CutPiece>("CutPiece");
+    TypeRegistry::RegisterComponent<AdMgr>("AdMgr");
+
+    TypeRegistry::RegisterDataAsset<LevelDataSO>("LevelDataSO");
+    TypeRegistry::RegisterDataAsset<EnemyConfigSO>("EnemyConfigSO");
+    TypeRegistry::RegisterDataAsset<WeaponDataSO>("WeaponDataSO");
+    TypeRegistry::RegisterDataAsset<AttributeConfigSO>("AttributeConfigSO");
+
+    // What the scenes' controls call.
+    ActionRegistry::Register("GameApp", "TogglePause", &GameApp::TogglePause);
+    ActionRegistry::Register("GameApp", "HideUI", &GameApp::HideUI);
+    ActionRegistry::Register("GameApp", "AddCoin", &GameApp::AddCoin);
+    ActionRegistry::Register("GameApp", "ToggleDoubleSlicer", &GameApp::ToggleDoubleSlicer);
+    ActionRegistry::Register("LevelManager", "StartLevel", &LevelManager::StartLevel);
+    ActionRegistry::Register("LevelManager", "ReturnToMain", &LevelManager::ReturnToMain);
+    ActionRegistry::Register("LevelManager", "Continue", &LevelManager::Continue);
+    ActionRegistry::Register("LevelManager", "DoubleReward", &LevelManager::DoubleReward);
+    ActionRegistry::Register("LevelManager", "RestartLevel", &LevelManager::RestartLevel);
+    ActionRegistry::Register("HUDWnd", "CloseWnd", &HUDWnd::CloseWnd);
+    ActionRegistry::Register("SceneTrigger", "GotoTargetScene", &SceneTrigger::GotoTargetScene);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// An upgrade table. The value in force at level L is row L - 1; going from L to L + 1 costs row L.
+#include "engine/content/DataAsset.h"
+#include "game/combat/AttributeConfig.h"
+
+#include <string>
+#include <vector>
+
+class AttributeConfigSO : public engine::DataAsset {
+    ENGINE_DATA_ASSET(AttributeConfigSO)
+public:
+    std::string attributeName;
+    int maxLevel = 0;
+    std::vector<AttributeConfig> attributeConfigs;
+
+    // The value at level L (1-based); 0 and an error when the table has no such row.
+    float ValueAtLevel(int level) const;
+
+    void Reflect(engine::Fields& f) override
+    {
+        f("attributeName", attributeName);
+        f("maxLevel", maxLevel);
+        f("attributeConfigs", attributeConfigs);
+    }
+    void OnLoaded() override;
+};

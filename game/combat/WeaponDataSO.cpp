@@ -1,0 +1,79 @@
+#include "game/combat/WeaponDataSO.h"
+
+#include "engine/core/Debug.h"
+#include "game/level/DataManager.h"
+#include "game/prompts/HUDMgr.h"
+#include "game/publishing/ads/AdMgr.h"
+
+#include <set>
+
+const WeaponData* WeaponDataSO::GetWeaponById(int id) const
+{
+    for (const auto& w : weapons)
+        if (w.id == id) return &w;
+    return nullptr;
+}
+
+const WeaponData* WeaponDataSO::GetCurrentWeapon() const
+{
+    return GetWeaponById(DataManager::Instance()->GetCurrentWeaponId());
+}
+
+bool WeaponDataSO::IsWeaponUnlocked(int weaponId) const
+{
+    const WeaponData* w = GetWeaponById(weaponId);
+    if (!w) return false;
+    auto store = DataManager::Instance();
+    switch (w->unlockType) {
+    case UnlockType::Ad:
+    case UnlockType::Coin: return store->IsWeaponUnlocked(weaponId);
+    case UnlockType::Level: return store->GetCurrentLevel() >= w->unlockCost;
+    }
+    return false;
+}
+
+bool WeaponDataSO::UnlockWeapon(int weaponId)
+{
+    const WeaponData* w = GetWeaponById(weaponId);
+    if (!w) return false;
+    auto store = DataManager::Instance();
+    switch (w->unlockType) {
+    case UnlockType::Coin:
+        if (store->Coin() < w->unlockCost) return false;
+        store->SpendCoin(w->unlockCost);
+        store->UnlockWeapon(weaponId);
+        return true;
+    case UnlockType::Level:
+        if (store->GetCurrentLevel() < w->unlockCost) return false;
+        store->UnlockWeapon(weaponId);
+        return true;
+    case UnlockType::Ad: {
+        HUDMessage message;
+        message.Title = "提示";
+        message.Content = "是否观看广告获取飞镖皮肤？";
+        message.BtnShow = true;
+        message.CloseBtnEnable = false;
+        message.CloseEnable = true;
+        message.CancelText = "返回";
+        message.ConfirmText = "观看";
+        message.ConfirmAction = [weaponId] {
+            AdMgr::Instance()->ShowReward([weaponId] {
+                if (auto s = DataManager::Instance()) s->UnlockWeapon(weaponId);
+            });
+        };
+        message.CancelAction = [] {};
+        HUDMgr::ShowHUD(message);
+        return true;
+    }
+    }
+    return false;
+}
+
+void WeaponDataSO::OnLoaded()
+{
+    // Lookups take the first record of an id; a designer should hear about the shadowed ones.
+    std::set<int> seen;
+    for (const auto& w : weapons)
+        if (!seen.insert(w.id).second)
+            engine::Debug::LogWarning(name + ": weapon id " + std::to_string(w.id) + " appears more than once; the first entry is used");
+}

@@ -1,0 +1,154 @@
+#include "game/level/DataManager.h"
+
+#include "engine/core/Statics.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+using engine::PlayerPrefs;
+
+namespace {
+engine::Ref<DataManager> g_instance;
+engine::StaticReset g_reset([] { g_instance.Reset(); });
+} // namespace
+
+engine::Ref<DataManager> DataManager::Instance() { return g_instance; }
+
+void DataManager::Awake()
+{
+    g_instance = this;
+    LoadAllData();
+}
+
+std::vector<int> DataManager::ParseIdList(const std::string& text)
+{
+    std::vector<int> ids;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        // Surrounding white space and a leading sign are accepted; anything else drops the piece.
+        size_t b = 0, e = piece.size();
+        while (b < e && std::isspace(static_cast<unsigned char>(piece[b]))) ++b;
+        while (e > b && std::isspace(static_cast<unsigned char>(piece[e - 1]))) --e;
+        std::string core = piece.substr(b, e - b);
+        if (!core.empty()) {
+            size_t digits = (core[0] == '+' || core[0] == '-') ? 1 : 0;
+            bool ok = digits < core.size() &&
+                      std::all_of(core.begin() + long(digits), core.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (ok) {
+                errno = 0;
+                long long v = std::strtoll(core.c_str(), nullptr, 10);
+                if (errno == 0 && v >= INT_MIN && v <= INT_MAX) ids.push_back(int(v));
+            }
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return ids;
+}
+
+std::string DataManager::FormatIdList(const std::vector<int>& ids)
+{
+    std::string s;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i) s += ',';
+        s += std::to_string(ids[i]);
+    }
+    return s;
+}
+
+void DataManager::LoadAllData()
+{
+    currentLevel = PlayerPrefs::GetInt(CURRENT_LEVEL_KEY, 1);
+    weaponDamageLevel = PlayerPrefs::GetInt(WEAPON_DAMAGE_LEVEL_KEY, 1);
+    weaponSizeLevel = PlayerPrefs::GetInt(WEAPON_SIZE_LEVEL_KEY, 1);
+    currentWeaponId = PlayerPrefs::GetInt(CURRENT_WEAPON_ID_KEY, 1);
+    coin = PlayerPrefs::GetInt(COIN_KEY, 0);
+    unlockedWeaponIds = ParseIdList(PlayerPrefs::GetString(UNLOCKED_WEAPONS_KEY, "1"));
+}
+
+void DataManager::SaveAllData()
+{
+    PlayerPrefs::SetInt(CURRENT_LEVEL_KEY, currentLevel);
+    PlayerPrefs::SetInt(WEAPON_DAMAGE_LEVEL_KEY, weaponDamageLevel);
+    PlayerPrefs::SetInt(WEAPON_SIZE_LEVEL_KEY, weaponSizeLevel);
+    PlayerPrefs::SetInt(CURRENT_WEAPON_ID_KEY, currentWeaponId);
+    PlayerPrefs::SetInt(COIN_KEY, coin);
+    PlayerPrefs::SetString(UNLOCKED_WEAPONS_KEY, FormatIdList(unlockedWeaponIds));
+    PlayerPrefs::Save();
+}
+
+void DataManager::SetCurrentLevel(int level)
+{
+    currentLevel = level;
+    SaveAllData();
+}
+
+void DataManager::SetWeaponDamageLevel(int level)
+{
+    weaponDamageLevel = level;
+    SaveAllData();
+}
+
+void DataManager::SetWeaponSizeLevel(int level)
+{
+    weaponSizeLevel = level;
+    SaveAllData();
+}
+
+void DataManager::SetCurrentWeaponId(int weaponId)
+{
+    if (!IsWeaponUnlocked(weaponId)) return;
+    currentWeaponId = weaponId;
+    SaveAllData();
+}
+
+void DataManager::UnlockWeapon(int weaponId)
+{
+    if (IsWeaponUnlocked(weaponId)) return;
+    unlockedWeaponIds.push_back(weaponId);
+    SaveAllData();
+}
+
+bool DataManager::IsWeaponUnlocked(int weaponId) const
+{
+    return std::find(unlockedWeaponIds.begin(), unlockedWeaponIds.end(), weaponId) != unlockedWeaponIds.end();
+}
+
+void DataManager::ResetAllData()
+{
+    currentLevel = 1;
+    weaponDamageLevel = 1;
+    weaponSizeLevel = 1;
+    currentWeaponId = 0;
+    unlockedWeaponIds.clear();
+    unlockedWeaponIds.push_back(0);
+    SaveAllData();
+}
+
+void DataManager::SetCoin(int value)
+{
+    if (value == coin) return;
+    coin = value;
+    PlayerPrefs::SetInt(COIN_KEY, coin);
+    PlayerPrefs::Save();
+    OnCoinChanged.Invoke(coin);
+}
+
+void DataManager::AddCoin(int amount)
+{
+    // Wraps like the stored 32-bit value would instead of overflowing.
+    SetCoin(int(uint32_t(coin) + uint32_t(amount)));
+}
+
+bool DataManager::SpendCoin(int amount)
+{
+    if (coin < amount) return false;
+    SetCoin(int(uint32_t(coin) - uint32_t(amount)));
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The player's lasting progress: coins, level number, upgrade levels, selected and unlocked weapons.
+// Every change is written to the preference store at once.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+#include <string>
+#include <vector>
+
+class DataManager : public engine::Component {
+    ENGINE_COMPONENT(DataManager)
+public:
+    static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
+    static constexpr const char* WEAPON_DAMAGE_LEVEL_KEY = "WeaponDamageLevel";
+    static constexpr const char* WEAPON_SIZE_LEVEL_KEY = "WeaponSizeLevel";
+    static constexpr const char* CURRENT_WEAPON_ID_KEY = "CurrentWeaponId";
+    static constexpr const char* COIN_KEY = "Coin";
+    static constexpr const char* UNLOCKED_WEAPONS_KEY = "UnlockedWeapons";
+
+    // The store created last.
+    static engine::Ref<DataManager> Instance();
+
+    // Raised with the new balance after every change of the balance.
+    engine::Event<int> OnCoinChanged;
+
+    int Coin() const { return coin; }
+    int GetCurrentLevel() const { return currentLevel; }
+    void SetCurrentLevel(int level);
+    int GetWeaponDamageLevel() const { return weaponDamageLevel; }
+    void SetWeaponDamageLevel(int level);
+    int GetWeaponSizeLevel() const { return weaponSizeLevel; }
+    void SetWeaponSizeLevel(int level);
+    int GetCurrentWeaponId() const { return currentWeaponId; }
+    // Ignored unless the weapon is unlocked.
+    void SetCurrentWeaponId(int weaponId);
+    std::vector<int> GetUnlockedWeapons() const { return unlockedWeaponIds; }
+    void UnlockWeapon(int weaponId);
+    bool IsWeaponUnlocked(int weaponId) const;
+    void ResetAllData();
+    void AddCoin(int amount);
+    // False, and nothing changes, when the balance is short.
+    bool SpendCoin(int amount);
+
+    void Awake() override;
+
+    // "1,,3" -> {1, 3}; unparseable pieces are dropped.
+    static std::vector<int> ParseIdList(const std::string& text);
+    static std::string FormatIdList(const std::vector<int>& ids);
+
+private:
+    void LoadAllData();
+    void SaveAllData();
+    void SetCoin(int value);
+
+    int currentLevel = 1;
+    int weaponDamageLevel = 1;
+    int weaponSizeLevel = 1;
+    int currentWeaponId = 1;
+    int coin = 0;
+    std::vector<int> unlockedWeaponIds;
+};

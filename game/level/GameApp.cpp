@@ -1,0 +1,242 @@
+#include "game/level/GameApp.h"
+
+#include "engine/content/Fields.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/level/DataManager.h"
+#include "game/level/LevelManager.h"
+#include "game/menus/SceneTrigger.h"
+#include "game/prompts/HUDMgr.h"
+#include "game/publishing/ads/AdMgr.h"
+
+using namespace engine;
+
+namespace {
+Ref<GameApp> g_instance;
+StaticReset g_reset([] { g_instance.Reset(); });
+
+// The standard rewarded-video offer with the given text.
+HUDMessage VideoOffer(const char* content, std::function<void()> onSuccess)
+{
+    HUDMessage m;
+    m.Title = "提示";
+    m.Content = content;
+    m.BtnShow = true;
+    m.CloseBtnEnable = false;
+    m.CloseEnable = true;
+    m.CancelText = "返回";
+    m.ConfirmText = "观看";
+    m.ConfirmAction = [onSuccess] { AdMgr::Instance()->ShowReward(onSuccess); };
+    m.CancelAction = [] {};
+    return m;
+}
+} // namespace
+
+Ref<GameApp> GameApp::Instance() { return g_instance; }
+
+void GameApp::Reflect(Fields& f)
+{
+    f("endUI", endUI);
+    f("pauseUI", pauseUI);
+    f("winObj", winObj);
+    f("loseObj", loseObj);
+    f("levelUI", levelUI);
+    f("mainUI_animator", mainUI_animator);
+    f("levelUI_animator", levelUI_animator);
+    f("coinText", coinText);
+    f("levelText", levelText);
+    f("coinAddButton", coinAddButton);
+    f("doubleSlicerButton", doubleSlicerButton);
+    f("singleObj", singleObj);
+    f("doubleObj", doubleObj);
+    f("singleDigitImage", singleDigitImage);
+    f("doubleDigitTensImage", doubleDigitTensImage);
+    f("doubleDigitOnesImage", doubleDigitOnesImage);
+    f("numberSprites", numberSprites);
+}
+
+void GameApp::SetShown(const Ref<GameObject>& go, bool shown)
+{
+    if (GameObject* g = go.Get()) g->SetActive(shown);
+}
+
+void GameApp::Awake() { g_instance = this; }
+
+void GameApp::Start()
+{
+    auto store = DataManager::Instance();
+    RefreshCoinText(store->Coin());
+    // Bound to this component: dropped by the event when the shell is gone.
+    store->OnCoinChanged.Add(this, &GameApp::RefreshCoinText);
+    RefreshLevelText(store->GetCurrentLevel());
+    if (coinAddButton) coinAddButton->onClick.Add(this, &GameApp::AddCoin);
+    if (doubleSlicerButton) doubleSlicerButton->onClick.Add(this, &GameApp::ToggleDoubleSlicer);
+    RefreshMode();
+}
+
+void GameApp::RefreshCoinText(int coin)
+{
+    if (coinText) coinText->text = std::to_string(coin);
+}
+
+void GameApp::RefreshLevelText(int level)
+{
+    if (levelText) levelText->text = std::to_string(level);
+}
+
+void GameApp::RefreshMode()
+{
+    int mode = PlayerPrefs::GetInt("GameMode", 1);
+    bool showDouble = true;
+    switch (mode) {
+    case 1:
+        Debug::Log("关卡模式");
+        RefreshLevelText(DataManager::Instance()->GetCurrentLevel());
+        break;
+    case 2:
+        Debug::Log("无限模式");
+        if (levelText) levelText->text = "∞";
+        showDouble = false;
+        break;
+    case 3:
+        Debug::Log("山海经模式");
+        RefreshLevelText(DataManager::Instance()->GetCurrentLevel());
+        break;
+    default: return;
+    }
+    if (doubleSlicerButton) doubleSlicerButton->gameObject()->SetActive(showDouble);
+}
+
+void GameApp::ToggleMainUI()
+{
+    Time::timeScale = 1.f;
+    if (isGaming) {
+        SetShown(pauseUI, false);
+        SetShown(endUI, false);
+        mainUI_animator->Play("UIFadeIn");
+        isGaming = false;
+    } else {
+        mainUI_animator->Play("UIFadeOut");
+        isGaming = true;
+    }
+}
+
+void GameApp::NextLevel(int levelIndex)
+{
+    Time::timeScale = 1.f;
+    SetShown(pauseUI, false);
+    SetShown(endUI, false);
+    if (PlayerPrefs::GetInt("GameMode", 1) == 2) {
+        isGaming = true;
+        LevelManager::Instance()->StartLevel(false);
+        return;
+    }
+    SetShown(levelUI, true);
+    int count = int(numberSprites.size());
+    if (levelIndex <= 9) {
+        SetShown(singleObj, true);
+        SetShown(doubleObj, false);
+        if (singleDigitImage && levelIndex >= 0 && levelIndex < count) singleDigitImage->sprite = numberSprites[size_t(levelIndex)];
+    } else {
+        SetShown(singleObj, false);
+        SetShown(doubleObj, true);
+        if (doubleDigitTensImage && doubleDigitOnesImage && count > 0) {
+            // A digit beyond the sprite array is left as it was.
+            int tens = levelIndex / 10, ones = levelIndex % 10;
+            if (tens < count) doubleDigitTensImage->sprite = numberSprites[size_t(tens)];
+            if (ones < count) doubleDigitOnesImage->sprite = numberSprites[size_t(ones)];
+        }
+    }
+    StartRoutine(NextLevelRoutine());
+}
+
+Routine GameApp::NextLevelRoutine()
+{
+    co_await WaitSeconds(1.5f);
+    levelUI_animator->Play("UIFadeOut");
+    co_await WaitSeconds(1.5f);
+    SetShown(levelUI, false);
+    isGaming = true;
+    LevelManager::Instance()->NextLevel();
+}
+
+void GameApp::TogglePause()
+{
+    if (LevelManager::Instance()->isCompleting) return;
+    if (!isGaming) {
+        SceneTrigger::GotoTargetSceneSync(1);
+        return;
+    }
+    isPausing = !isPausing;
+    SetShown(pauseUI, isPausing);
+    if (isPausing) {
+        AdMgr::Instance()->ShowNative(NativeType::Other, false);
+        Debug::Log("暂停");
+        Time::timeScale = 0.1f;
+    } else {
+        Time::timeScale = 1.f;
+    }
+}
+
+void GameApp::ShowEndUI(bool isWin)
+{
+    isGaming = false;
+    SetShown(endUI, true);
+    Time::timeScale = 0.1f;
+    if (isWin) {
+        SetShown(winObj, true);
+        SetShown(loseObj, false);
+    } else {
+        isGaming = true;
+        SetShown(loseObj, true);
+        SetShown(winObj, false);
+    }
+    AdMgr::Instance()->ShowNative(NativeType::Other, false);
+    Debug::Log("结算");
+}
+
+void GameApp::HideUI()
+{
+    Time::timeScale = 1.f;
+    SetShown(pauseUI, false);
+    SetShown(endUI, false);
+}
+
+void GameApp::AddCoin()
+{
+    // Stateless actions: built once and reused for every offer.
+    static const HUDMessage offer = VideoOffer("是否观看广告获取500个金币？", [] {
+        if (auto store = DataManager::Instance()) store->AddCoin(500);
+    });
+    HUDMgr::ShowHUD(offer);
+}
+
+void GameApp::SetDoubleSlicerColour(Color c)
+{
+    if (!doubleSlicerButton) return;
+    if (auto* img = doubleSlicerButton->GetComponent<Image>()) img->color = c;
+}
+
+void GameApp::ToggleDoubleSlicer()
+{
+    if (isDoubleSlicerEnabled) {
+        isDoubleSlicerEnabled = false;
+        SetDoubleSlicerColour(Color::white());
+        return;
+    }
+    Ref<GameApp> self = this;
+    HUDMgr::ShowHUD(VideoOffer("是否观看广告获取双倍飞镖？", [self] {
+        if (GameApp* shell = self.Get()) {
+            shell->isDoubleSlicerEnabled = true;
+            shell->SetDoubleSlicerColour(Color(0, 1, 0, 1));
+        }
+    }));
+}
+
+void GameApp::CancelDoubleSlicer()
+{
+    isDoubleSlicerEnabled = false;
+    SetDoubleSlicerColour(Color::white());
+}

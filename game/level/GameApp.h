@@ -1,0 +1,53 @@
+#pragma once
+// The shell of the game scene: screens, the level banner, pause, the end screen, and the flags
+// the rest of the scene reads (IsGaming, IsPausing, IsDoubleSlicerEnabled).
+#include "engine/core/Component.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <vector>
+
+class GameApp : public engine::Component {
+    ENGINE_COMPONENT(GameApp)
+public:
+    static engine::Ref<GameApp> Instance();
+
+    engine::Ref<engine::GameObject> endUI, pauseUI, winObj, loseObj, levelUI;
+    engine::Ref<engine::Animator> mainUI_animator, levelUI_animator;
+    engine::Ref<engine::Text> coinText, levelText;
+    engine::Ref<engine::Button> coinAddButton, doubleSlicerButton;
+    engine::Ref<engine::GameObject> singleObj, doubleObj;
+    engine::Ref<engine::Image> singleDigitImage, doubleDigitTensImage, doubleDigitOnesImage;
+    std::vector<engine::SpritePtr> numberSprites;
+
+    bool IsGaming() const { return isGaming; }
+    bool IsPausing() const { return isPausing; }
+    bool IsDoubleSlicerEnabled() const { return isDoubleSlicerEnabled; }
+
+    void RefreshMode();
+    void RefreshCoinText(int coin);
+    void RefreshLevelText(int level);
+    void ToggleMainUI();
+    void NextLevel(int levelIndex);
+    void TogglePause();
+    void ShowEndUI(bool isWin);
+    void HideUI();
+    void AddCoin();
+    void ToggleDoubleSlicer();
+    void CancelDoubleSlicer();
+
+    void Awake() override;
+    void Start() override;
+    void Reflect(engine::Fields& f) override;
+
+private:
+    engine::Routine NextLevelRoutine();
+    void SetDoubleSlicerColour(engine::Color c);
+    static void SetShown(const engine::Ref<engine::GameObject>& go, bool shown);
+
+    bool isGaming = false;
+    bool isPausing = false;
+    bool isDoubleSlicerEnabled = false;
+};

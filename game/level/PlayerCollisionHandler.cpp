@@ -1,0 +1,12 @@
+#include "game/level/PlayerCollisionHandler.h"
+
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
+#include "game/level/LevelManager.h"
+
+void PlayerCollisionHandler::OnTriggerEnter(engine::Collider& other)
+{
+    // The layer decides, not the tag.
+    if (other.gameObject()->layer != engine::LayerMask::NameToLayer("Player")) return;
+    if (auto flow = LevelManager::Instance()) flow->FailLevel();
+}

@@ -1,0 +1,5 @@
+#include "game/menus/SceneTrigger.h"
+
+#include "engine/content/SceneManager.h"
+
+void SceneTrigger::GotoTargetSceneSync(int index) { engine::SceneManager::LoadScene(index); }

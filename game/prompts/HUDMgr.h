@@ -1,0 +1,17 @@
+#pragma once
+// The prompt service: finds or creates a prompt window and shows a message in it. Windows live
+// under one prompt layer that survives scene changes, and are reused, never destroyed.
+#include "game/prompts/HUDMessage.h"
+#include "game/prompts/HUDWnd.h"
+
+namespace QZR {
+
+class HUDMgr {
+public:
+    // The window now showing the message, or null when the window or layer template is missing.
+    static HUDWnd* ShowHUD(const HUDMessage& message);
+};
+
+} // namespace QZR
+
+using QZR::HUDMgr;

@@ -1,0 +1,29 @@
+#pragma once
+// The ad manager: every advertisement goes through it. It creates itself on first use and
+// survives scene changes.
+//
+// Until the channel back-ends exist it behaves like the editor channel: a rewarded video never
+// completes (its success action never runs) and native ads show nothing.
+#include "engine/core/Component.h"
+#include "game/publishing/ads/NativeType.h"
+
+#include <functional>
+
+namespace QZR::AdFrame {
+
+class AdMgr : public engine::Component {
+    ENGINE_COMPONENT(AdMgr)
+public:
+    // The manager, created on first access.
+    static engine::Ref<AdMgr> Instance();
+
+    void ShowReward(std::function<void()> onSuccess);
+    void ShowNative(NativeType nativeType, bool hasEyeTip);
+
+    // Rewarded videos requested so far (for checks from outside).
+    int rewardRequests = 0;
+};
+
+} // namespace QZR::AdFrame
+
+using QZR::AdFrame::AdMgr;

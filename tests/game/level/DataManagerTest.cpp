@@ -1,0 +1,122 @@
+#include "tests/support/TestApp.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/level/DataManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class CoinListener : public Component {
+    ENGINE_COMPONENT(CoinListener)
+public:
+    std::vector<int> seen;
+    std::vector<int> storedWhenCalled;
+    void OnCoin(int v)
+    {
+        seen.push_back(v);
+        storedWhenCalled.push_back(PlayerPrefs::GetInt("Coin", -1));
+    }
+};
+
+DataManager* MakeStore() { return GameObject::Create("DataManager")->AddComponent<DataManager>(); }
+
+TEST(DataManager, FirstStartDefaults)
+{
+    TestApp app;
+    DataManager* d = MakeStore();
+    EXPECT_EQ(DataManager::Instance().Get(), d);
+    EXPECT_EQ(d->GetCurrentLevel(), 1);
+    EXPECT_EQ(d->GetWeaponDamageLevel(), 1);
+    EXPECT_EQ(d->GetWeaponSizeLevel(), 1);
+    EXPECT_EQ(d->GetCurrentWeaponId(), 1);
+    EXPECT_EQ(d->Coin(), 0);
+    EXPECT_EQ(d->GetUnlockedWeapons(), std::vector<int>{1});
+}
+
+TEST(DataManager, UnlockedListParsing)
+{
+    struct Case {
+        const char* stored;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"", {}}, {"1,,3", {1, 3}}, {" 2,x,5", {2, 5}}, {"1,1", {1, 1}}, {"+4, -2 ,", {4, -2}},
+        {"99999999999,7", {7}}, {"3.5,8", {8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(DataManager::ParseIdList(c.stored), c.ids);
+    }
+    EXPECT_EQ(DataManager::FormatIdList({1, 3}), "1,3");
+    EXPECT_EQ(DataManager::FormatIdList({}), "");
+
+    TestApp app;
+    PlayerPrefs::SetString("UnlockedWeapons", " 2,x,5");
+    EXPECT_EQ(MakeStore()->GetUnlockedWeapons(), (std::vector<int>{2, 5}));
+}
+
+TEST(DataManager, CoinRuleWritesThenRaises)
+{
+    TestApp app;
+    DataManager* d = MakeStore();
+    auto* l = GameObject::Create("l")->AddComponent<CoinListener>();
+    d->OnCoinChanged.Add(l, &CoinListener::OnCoin);
+
+    d->AddCoin(0);
+    EXPECT_FALSE(d->SpendCoin(1));
+    EXPECT_TRUE(d->SpendCoin(0));
+    EXPECT_TRUE(l->seen.empty());
+    EXPECT_FALSE(PlayerPrefs::HasKey("Coin"));
+
+    d->AddCoin(500);
+    EXPECT_EQ(l->seen, std::vector<int>{500});
+    EXPECT_EQ(l->storedWhenCalled, std::vector<int>{500}); // saved before the handlers run
+    EXPECT_TRUE(d->SpendCoin(500));
+    EXPECT_EQ(d->Coin(), 0);
+    EXPECT_EQ(l->seen, (std::vector<int>{500, 0}));
+
+    // A destroyed listener is dropped, never called.
+    Destroy(l->gameObject());
+    app.Step();
+    d->AddCoin(5);
+    EXPECT_EQ(d->OnCoinChanged.Count(), 0u);
+}
+
+TEST(DataManager, ChangesAreSavedAtOnceAndSurviveARestart)
+{
+    TestApp app;
+    DataManager* d = MakeStore();
+    d->AddCoin(120);
+    d->SetCurrentLevel(7);
+    d->UnlockWeapon(3);
+    d->UnlockWeapon(3);
+    d->SetCurrentWeaponId(4); // locked: ignored
+    d->SetCurrentWeaponId(3);
+    d->SetWeaponDamageLevel(2);
+    app.Restart();
+    DataManager* again = MakeStore();
+    EXPECT_EQ(again->Coin(), 120);
+    EXPECT_EQ(again->GetCurrentLevel(), 7);
+    EXPECT_EQ(again->GetUnlockedWeapons(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(again->GetCurrentWeaponId(), 3);
+    EXPECT_EQ(again->GetWeaponDamageLevel(), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("UnlockedWeapons"), "1,3");
+}
+
+TEST(DataManager, ResetAllDataKeepsCoins)
+{
+    TestApp app;
+    DataManager* d = MakeStore();
+    d->AddCoin(30);
+    d->SetCurrentLevel(9);
+    d->ResetAllData();
+    EXPECT_EQ(d->Coin(), 30);
+    EXPECT_EQ(d->GetCurrentLevel(), 1);
+    EXPECT_EQ(d->GetCurrentWeaponId(), 0);
+    EXPECT_EQ(d->GetUnlockedWeapons(), std::vector<int>{0});
+}
+
+} // namespace
