@@ -1,0 +1,748 @@
+#include "engine/slicing/MeshSlicer.h"
+
+#include "engine/slicing/PolygonTriangulator.h"
+#include "engine/slicing/QuickHull.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr uint32_t NONE = 0xffffffffu;
+constexpr int UPPER = 0;
+constexpr int LOWER = 1;
+// Vertices closer to the plane than this fraction of the mesh's size lie on it.
+constexpr double RELATIVE_TOLERANCE = 1e-5;
+// Grid used to pick hull candidates from a big piece: the farthest vertex from the centre per cell.
+constexpr int HULL_GRID = 6;
+
+uint64_t Mix(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+uint32_t FloatBits(float f)
+{
+    f += 0.0f; // -0 and +0 are the same point
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// Open-addressing map from a 64-bit hash key to a small index; cleared in O(1) by a stamp so that a
+// steady stream of cuts never reallocates it. Keys are compared by the caller through `same`.
+class IndexTable {
+public:
+    void Reset(size_t expected)
+    {
+        size_t want = 64;
+        while (want < expected * 2) want <<= 1;
+        if (slots.size() < want) {
+            slots.assign(want, Slot{});
+            stamp = 0;
+        }
+        mask = slots.size() - 1;
+        count = 0;
+        if (++stamp == 0) { // wrapped: forget every slot for real
+            for (Slot& s : slots) s.stamp = 0;
+            stamp = 1;
+        }
+    }
+    // The value stored under `hash` for which same(value) holds, or NONE after remembering `fresh`.
+    template <class Same>
+    uint32_t FindOrInsert(uint64_t hash, uint32_t fresh, Same same)
+    {
+        if ((count + 1) * 2 > slots.size()) Grow();
+        size_t i = size_t(Mix(hash)) & mask;
+        for (;;) {
+            Slot& s = slots[i];
+            if (s.stamp != stamp) {
+                s = Slot{hash, fresh, stamp};
+                ++count;
+                return NONE;
+            }
+            if (s.hash == hash && same(s.value)) return s.value;
+            i = (i + 1) & mask;
+        }
+    }
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        uint32_t value = 0;
+        uint32_t stamp = 0;
+    };
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(slots);
+        slots.assign(old.size() * 2, Slot{});
+        mask = slots.size() - 1;
+        uint32_t oldStamp = stamp;
+        stamp = 1;
+        for (const Slot& s : old) {
+            if (s.stamp != oldStamp) continue;
+            size_t i = size_t(Mix(s.hash)) & mask;
+            while (slots[i].stamp == stamp) i = (i + 1) & mask;
+            slots[i] = Slot{s.hash, s.value, stamp};
+        }
+    }
+    std::vector<Slot> slots;
+    size_t mask = 0;
+    size_t count = 0;
+    uint32_t stamp = 0;
+};
+
+struct D3 {
+    double x, y, z;
+};
+
+} // namespace
+
+struct MeshSlicer::Impl {
+    // The source and where the pieces go.
+    const Mesh* src = nullptr;
+    Mesh* piece[2] = {nullptr, nullptr};
+    bool hasNormals = false, hasUv = false;
+    uint32_t vertexCount = 0;
+
+    // The plane in the mesh's space, in double so far-off meshes classify like near ones.
+    D3 n{0, 1, 0};
+    double d = 0;
+    double eps = 0;
+    double size = 1;
+    double noise = 0; // how far float positions may stray from where they were computed
+    D3 origin{0, 0, 0}, axisU{1, 0, 0}, axisV{0, 0, 1}; // 2D frame on the plane; cross(U, V) = n
+
+    std::vector<double> dist;
+    std::vector<int8_t> side;
+    std::vector<uint32_t> remap[2];
+    std::vector<uint32_t> vertexGeo;
+
+    // A crossing point: one per source edge (by vertex index), with a vertex in each piece.
+    struct Cut {
+        uint32_t a, b; // edge, a < b
+        uint32_t out[2];
+        uint32_t geo;
+    };
+    std::vector<Cut> cuts;
+    IndexTable cutTable;
+
+    // A point of the cut outline, by geometry: the source edge by its end positions, or the position
+    // of a vertex on the plane. Seam copies of a vertex (same place, other normal or UV) share it,
+    // so outlines close across UV seams.
+    struct Geo {
+        uint32_t key[6];
+        D3 p;
+        double u, v;
+        uint32_t cap[2];
+    };
+    std::vector<Geo> geos;
+    IndexTable geoTable;
+
+    // Directed outline edges per piece, in the winding of that piece's cap.
+    struct Seg {
+        uint32_t from, to;
+    };
+    std::vector<Seg> segs[2];
+    uint32_t triangleCount[2] = {0, 0};
+
+    // Cap building.
+    std::vector<uint32_t> outStart, outEdges, onPath, path;
+    std::vector<uint8_t> edgeDone;
+    std::vector<uint32_t> loopPoints, loopStart;
+    std::vector<double> loopArea;
+    std::vector<uint32_t> loopParent;
+    std::vector<Point2d> ringPts;
+    std::vector<uint32_t> ringStarts, ringGeo, capTris, orphanVerts;
+    PolygonTriangulator triangulator;
+
+    // Convex hulls.
+    QuickHull quickHull;
+    std::vector<Vector3> hullInput;
+    std::vector<uint32_t> cellBest;
+    std::vector<float> cellDist;
+
+    bool Run(const Mesh& mesh, const Plane& plane, int capSubMesh, SlicedHull& out, bool buildHulls);
+    bool Classify(const Plane& plane);
+    void SplitTriangles(int capIndex);
+    void BuildCap(int k, int capIndex);
+    void EmitLoop(int k, size_t from);
+    void BuildHull(int k, ConvexHull& hull);
+
+    uint32_t Vert(int k, uint32_t i)
+    {
+        uint32_t& r = remap[k][i];
+        if (r == NONE) {
+            Mesh& m = *piece[k];
+            r = uint32_t(m.vertices.size());
+            m.vertices.push_back(src->vertices[i]);
+            if (hasNormals) m.normals.push_back(src->normals[i]);
+            if (hasUv) m.uv.push_back(src->uv[i]);
+        }
+        return r;
+    }
+
+    D3 Pos(uint32_t i) const
+    {
+        const Vector3& v = src->vertices[i];
+        return D3{v.x, v.y, v.z};
+    }
+    bool PosLess(uint32_t i, uint32_t j) const
+    {
+        const Vector3 &a = src->vertices[i], &b = src->vertices[j];
+        if (a.x != b.x) return a.x < b.x;
+        if (a.y != b.y) return a.y < b.y;
+        return a.z < b.z;
+    }
+
+    uint32_t GeoFor(const uint32_t key[6], const D3& p)
+    {
+        uint64_t h = 0;
+        for (int i = 0; i < 6; ++i) h = Mix(h ^ (uint64_t(key[i]) + 0x9e3779b97f4a7c15ull + (h << 6)));
+        const uint32_t fresh = uint32_t(geos.size());
+        uint32_t found = geoTable.FindOrInsert(h, fresh, [&](uint32_t g) { return std::memcmp(geos[g].key, key, sizeof geos[g].key) == 0; });
+        if (found != NONE) return found;
+        Geo g;
+        std::memcpy(g.key, key, sizeof g.key);
+        g.p = p;
+        const D3 r{p.x - origin.x, p.y - origin.y, p.z - origin.z};
+        g.u = r.x * axisU.x + r.y * axisU.y + r.z * axisU.z;
+        g.v = r.x * axisV.x + r.y * axisV.y + r.z * axisV.z;
+        g.cap[0] = g.cap[1] = NONE;
+        geos.push_back(g);
+        return fresh;
+    }
+
+    uint32_t GeoOfVertex(uint32_t i)
+    {
+        uint32_t& g = vertexGeo[i];
+        if (g == NONE) {
+            const Vector3& v = src->vertices[i];
+            const uint32_t key[6] = {FloatBits(v.x), FloatBits(v.y), FloatBits(v.z), NONE, NONE, NONE};
+            g = GeoFor(key, Pos(i));
+        }
+        return g;
+    }
+
+    // The crossing point on edge (i, j), whose ends lie strictly on opposite sides.
+    uint32_t CutOf(uint32_t i, uint32_t j)
+    {
+        const uint32_t a = std::min(i, j), b = std::max(i, j);
+        const uint32_t fresh = uint32_t(cuts.size());
+        uint32_t found = cutTable.FindOrInsert((uint64_t(a) << 32) | b, fresh,
+                                               [&](uint32_t c) { return cuts[c].a == a && cuts[c].b == b; });
+        if (found != NONE) return found;
+
+        // Interpolate from the end that comes first by position: copies of the same edge on a UV
+        // seam then land on exactly the same point.
+        uint32_t p = a, q = b;
+        if (PosLess(q, p)) std::swap(p, q);
+        const double t = dist[p] / (dist[p] - dist[q]);
+        const D3 pp = Pos(p), pq = Pos(q);
+        const D3 x{pp.x + (pq.x - pp.x) * t, pp.y + (pq.y - pp.y) * t, pp.z + (pq.z - pp.z) * t};
+        const Vector3 xf{float(x.x), float(x.y), float(x.z)};
+        Vector3 nf;
+        Vector2 uvf;
+        if (hasNormals) {
+            const Vector3 &np = src->normals[p], &nq = src->normals[q];
+            const float tf = float(t);
+            nf = np + (nq - np) * tf;
+            float len = nf.Magnitude();
+            if (len > 1e-12f) nf = nf / len;
+        }
+        if (hasUv) {
+            const Vector2 &up = src->uv[p], &uq = src->uv[q];
+            uvf = up + (uq - up) * float(t);
+        }
+        Cut c;
+        c.a = a;
+        c.b = b;
+        for (int k = 0; k < 2; ++k) {
+            Mesh& m = *piece[k];
+            c.out[k] = uint32_t(m.vertices.size());
+            m.vertices.push_back(xf);
+            if (hasNormals) m.normals.push_back(nf);
+            if (hasUv) m.uv.push_back(uvf);
+        }
+        const Vector3 &vp = src->vertices[p], &vq = src->vertices[q];
+        const uint32_t key[6] = {FloatBits(vp.x), FloatBits(vp.y), FloatBits(vp.z), FloatBits(vq.x), FloatBits(vq.y), FloatBits(vq.z)};
+        c.geo = GeoFor(key, D3{double(xf.x), double(xf.y), double(xf.z)});
+        cuts.push_back(c);
+        return fresh;
+    }
+
+    // A triangle edge of piece k lying on the plane; the cap runs along it the other way.
+    void OnPlaneEdge(int k, uint32_t fromGeo, uint32_t toGeo) { segs[k].push_back(Seg{toGeo, fromGeo}); }
+
+    void Tri(int k, std::vector<uint32_t>& idx, uint32_t a, uint32_t b, uint32_t c)
+    {
+        idx.push_back(a);
+        idx.push_back(b);
+        idx.push_back(c);
+        ++triangleCount[k];
+    }
+};
+
+MeshSlicer::MeshSlicer() : impl(std::make_unique<Impl>()) {}
+MeshSlicer::~MeshSlicer() = default;
+
+std::optional<SlicedHull> MeshSlicer::Slice(const Mesh& mesh, const Plane& localPlane, int capSubMesh)
+{
+    SlicedHull hull;
+    if (!SliceInto(mesh, localPlane, capSubMesh, hull)) return std::nullopt;
+    return hull;
+}
+
+bool MeshSlicer::SliceInto(const Mesh& mesh, const Plane& localPlane, int capSubMesh, SlicedHull& out)
+{
+    // Reuse the output meshes only when no one else holds them and they are not the source.
+    for (MeshPtr* m : {&out.upperMesh, &out.lowerMesh})
+        if (!*m || m->use_count() > 1 || m->get() == &mesh) *m = std::make_shared<Mesh>();
+    return impl->Run(mesh, localPlane, capSubMesh, out, buildConvexHulls);
+}
+
+bool MeshSlicer::Impl::Classify(const Plane& plane)
+{
+    const uint32_t V = vertexCount;
+    const Vector3* vs = src->vertices.data();
+    if (V == 0) return false;
+    float mn[3] = {vs[0].x, vs[0].y, vs[0].z}, mx[3] = {vs[0].x, vs[0].y, vs[0].z};
+    for (uint32_t i = 0; i < V; ++i) {
+        const Vector3& v = vs[i];
+        if (!std::isfinite(v.x + v.y + v.z)) return false;
+        mn[0] = std::min(mn[0], v.x), mx[0] = std::max(mx[0], v.x);
+        mn[1] = std::min(mn[1], v.y), mx[1] = std::max(mx[1], v.y);
+        mn[2] = std::min(mn[2], v.z), mx[2] = std::max(mx[2], v.z);
+    }
+    size = std::max({double(mx[0]) - mn[0], double(mx[1]) - mn[1], double(mx[2]) - mn[2]});
+    const double absMax = std::max({std::fabs(double(mn[0])), std::fabs(double(mn[1])), std::fabs(double(mn[2])),
+                                    std::fabs(double(mx[0])), std::fabs(double(mx[1])), std::fabs(double(mx[2]))});
+    if (!(size > 0)) return false;
+    // Relative to the mesh's size, plus a few float steps at its distance from the origin (the
+    // positions themselves are no finer than that).
+    eps = RELATIVE_TOLERANCE * size + 2.0 * FLT_EPSILON * absMax;
+    noise = 8.0 * FLT_EPSILON * absMax + 1e-9 * size;
+
+    D3 pn{plane.normal.x, plane.normal.y, plane.normal.z};
+    const double len = std::sqrt(pn.x * pn.x + pn.y * pn.y + pn.z * pn.z);
+    if (!(len > 0) || !std::isfinite(len) || !std::isfinite(plane.distance)) return false;
+    n = D3{pn.x / len, pn.y / len, pn.z / len};
+    d = double(plane.distance) / len;
+
+    dist.resize(V);
+    side.resize(V);
+    bool above = false, below = false;
+    for (uint32_t i = 0; i < V; ++i) {
+        const Vector3& v = vs[i];
+        const double s = n.x * v.x + n.y * v.y + n.z * v.z + d;
+        dist[i] = s;
+        const int8_t c = s > eps ? 1 : (s < -eps ? -1 : 0);
+        side[i] = c;
+        above |= c > 0;
+        below |= c < 0;
+    }
+    if (!above || !below) return false;
+
+    // The plane's 2D frame, centred where the mesh's centre projects onto it.
+    const D3 c{(double(mn[0]) + mx[0]) * 0.5, (double(mn[1]) + mx[1]) * 0.5, (double(mn[2]) + mx[2]) * 0.5};
+    const double dc = n.x * c.x + n.y * c.y + n.z * c.z + d;
+    origin = D3{c.x - n.x * dc, c.y - n.y * dc, c.z - n.z * dc};
+    const D3 helper = std::fabs(n.x) < 0.9 ? D3{1, 0, 0} : D3{0, 1, 0};
+    D3 u{helper.y * n.z - helper.z * n.y, helper.z * n.x - helper.x * n.z, helper.x * n.y - helper.y * n.x};
+    const double ul = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+    axisU = D3{u.x / ul, u.y / ul, u.z / ul};
+    axisV = D3{n.y * axisU.z - n.z * axisU.y, n.z * axisU.x - n.x * axisU.z, n.x * axisU.y - n.y * axisU.x};
+    return true;
+}
+
+bool MeshSlicer::Impl::Run(const Mesh& mesh, const Plane& plane, int capSubMesh, SlicedHull& out, bool buildHulls)
+{
+    src = &mesh;
+    vertexCount = uint32_t(std::min<size_t>(mesh.vertices.size(), NONE - 1));
+    if (!Classify(plane)) return false;
+    hasNormals = mesh.normals.size() == mesh.vertices.size();
+    hasUv = mesh.uv.size() == mesh.vertices.size();
+
+    const int sourceSubMeshes = int(mesh.subMeshes.size());
+    const int capIndex = (capSubMesh >= 0 && capSubMesh < sourceSubMeshes) ? capSubMesh : sourceSubMeshes;
+    const int outSubMeshes = std::max(sourceSubMeshes, capIndex + 1);
+
+    piece[UPPER] = out.upperMesh.get();
+    piece[LOWER] = out.lowerMesh.get();
+    const size_t reserveVerts = vertexCount * 3 / 5 + 64;
+    for (Mesh* m : piece) {
+        m->name = mesh.name;
+        m->vertices.clear();
+        m->normals.clear();
+        m->uv.clear();
+        m->vertices.reserve(reserveVerts);
+        if (hasNormals) m->normals.reserve(reserveVerts);
+        if (hasUv) m->uv.reserve(reserveVerts);
+        m->subMeshes.resize(size_t(outSubMeshes));
+        for (int s = 0; s < outSubMeshes; ++s) {
+            m->subMeshes[size_t(s)].clear();
+            if (s < sourceSubMeshes) m->subMeshes[size_t(s)].reserve(mesh.subMeshes[size_t(s)].size() * 3 / 5 + 48);
+        }
+    }
+
+    for (auto& r : remap) r.assign(vertexCount, NONE);
+    vertexGeo.assign(vertexCount, NONE);
+    cuts.clear();
+    geos.clear();
+    segs[0].clear();
+    segs[1].clear();
+    triangleCount[0] = triangleCount[1] = 0;
+    // About two crossing edges per cut triangle, and cut triangles grow with the square root of the
+    // count; the tables grow on their own if this guess is short.
+    const size_t guess = size_t(std::sqrt(double(mesh.TriangleCount()))) * 8 + 64;
+    cutTable.Reset(guess);
+    geoTable.Reset(guess);
+
+    SplitTriangles(capIndex);
+    if (triangleCount[UPPER] == 0 || triangleCount[LOWER] == 0) return false;
+
+    BuildCap(UPPER, capIndex);
+    BuildCap(LOWER, capIndex);
+    out.capSubMesh = capIndex;
+    for (Mesh* m : piece) {
+        m->RecalculateBounds();
+        m->MarkChanged();
+    }
+    if (buildHulls) {
+        BuildHull(UPPER, out.upperConvex);
+        BuildHull(LOWER, out.lowerConvex);
+    } else {
+        out.upperConvex.vertices.clear();
+        out.upperConvex.triangles.clear();
+        out.lowerConvex.vertices.clear();
+        out.lowerConvex.triangles.clear();
+    }
+    return true;
+}
+
+void MeshSlicer::Impl::SplitTriangles(int capIndex)
+{
+    const uint32_t V = vertexCount;
+    const int8_t* sd = side.data();
+    const int sourceSubMeshes = int(src->subMeshes.size());
+    for (int s = 0; s < sourceSubMeshes; ++s) {
+        const std::vector<uint32_t>& tris = src->subMeshes[size_t(s)];
+        std::vector<uint32_t>& up = piece[UPPER]->subMeshes[size_t(s)];
+        std::vector<uint32_t>& lo = piece[LOWER]->subMeshes[size_t(s)];
+        std::vector<uint32_t>* idx[2] = {&up, &lo};
+        const size_t count = tris.size() / 3 * 3;
+        for (size_t t = 0; t < count; t += 3) {
+            uint32_t v[3] = {tris[t], tris[t + 1], tris[t + 2]};
+            if (v[0] >= V || v[1] >= V || v[2] >= V) continue; // broken index: the triangle is not there
+            if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue; // no area, no edges worth keeping
+            int sg[3] = {sd[v[0]], sd[v[1]], sd[v[2]]};
+            const int sum = sg[0] + sg[1] + sg[2];
+            if (sum == 3) {
+                Tri(UPPER, up, Vert(UPPER, v[0]), Vert(UPPER, v[1]), Vert(UPPER, v[2]));
+                continue;
+            }
+            if (sum == -3) {
+                Tri(LOWER, lo, Vert(LOWER, v[0]), Vert(LOWER, v[1]), Vert(LOWER, v[2]));
+                continue;
+            }
+            const int pos = (sg[0] > 0) + (sg[1] > 0) + (sg[2] > 0);
+            const int neg = (sg[0] < 0) + (sg[1] < 0) + (sg[2] < 0);
+            const int zero = 3 - pos - neg;
+
+            if (pos == 0 && neg == 0) {
+                // Lying in the plane: it bounds the piece it faces away from.
+                const D3 a = Pos(v[0]), b = Pos(v[1]), c = Pos(v[2]);
+                const D3 e1{b.x - a.x, b.y - a.y, b.z - a.z}, e2{c.x - a.x, c.y - a.y, c.z - a.z};
+                const double facing = n.x * (e1.y * e2.z - e1.z * e2.y) + n.y * (e1.z * e2.x - e1.x * e2.z) +
+                                      n.z * (e1.x * e2.y - e1.y * e2.x);
+                const int k = facing >= 0 ? LOWER : UPPER;
+                Tri(k, *idx[k], Vert(k, v[0]), Vert(k, v[1]), Vert(k, v[2]));
+                for (int e = 0; e < 3; ++e) OnPlaneEdge(k, GeoOfVertex(v[e]), GeoOfVertex(v[(e + 1) % 3]));
+                continue;
+            }
+            if (neg == 0 || pos == 0) {
+                // On one side, touching the plane at a vertex or along an edge.
+                const int k = neg == 0 ? UPPER : LOWER;
+                Tri(k, *idx[k], Vert(k, v[0]), Vert(k, v[1]), Vert(k, v[2]));
+                if (zero == 2) {
+                    int off = sg[0] != 0 ? 0 : (sg[1] != 0 ? 1 : 2);
+                    uint32_t from = v[(off + 1) % 3], to = v[(off + 2) % 3];
+                    OnPlaneEdge(k, GeoOfVertex(from), GeoOfVertex(to));
+                }
+                continue;
+            }
+
+            if (zero == 1) {
+                // One vertex on the plane, the other two on opposite sides: two triangles.
+                const int r = sg[0] == 0 ? 0 : (sg[1] == 0 ? 1 : 2);
+                const uint32_t z = v[r], p = v[(r + 1) % 3], q = v[(r + 2) % 3];
+                const int kp = sd[p] > 0 ? UPPER : LOWER, kq = 1 - kp;
+                const Cut& x = cuts[CutOf(p, q)];
+                Tri(kp, *idx[kp], Vert(kp, z), Vert(kp, p), x.out[kp]);
+                Tri(kq, *idx[kq], Vert(kq, z), x.out[kq], Vert(kq, q));
+                const uint32_t gz = GeoOfVertex(z);
+                OnPlaneEdge(kp, x.geo, gz);
+                OnPlaneEdge(kq, gz, x.geo);
+                continue;
+            }
+
+            // One vertex alone on its side: a triangle there and a quad on the other side.
+            const int r = (sg[1] == sg[2]) ? 0 : (sg[0] == sg[2] ? 1 : 2);
+            const uint32_t l = v[r], b = v[(r + 1) % 3], c = v[(r + 2) % 3];
+            const int kl = sd[l] > 0 ? UPPER : LOWER, ko = 1 - kl;
+            const uint32_t xab = CutOf(l, b);
+            const uint32_t xca = CutOf(c, l);
+            const Cut& cab = cuts[xab];
+            const Cut& cca = cuts[xca];
+            Tri(kl, *idx[kl], Vert(kl, l), cab.out[kl], cca.out[kl]);
+            const uint32_t qa = cab.out[ko], qb = Vert(ko, b), qc = Vert(ko, c), qd = cca.out[ko];
+            // Split the quad along its shorter diagonal.
+            const std::vector<Vector3>& pv = piece[ko]->vertices;
+            if ((pv[qa] - pv[qc]).SqrMagnitude() <= (pv[qb] - pv[qd]).SqrMagnitude()) {
+                Tri(ko, *idx[ko], qa, qb, qc);
+                Tri(ko, *idx[ko], qa, qc, qd);
+            } else {
+                Tri(ko, *idx[ko], qa, qb, qd);
+                Tri(ko, *idx[ko], qb, qc, qd);
+            }
+            OnPlaneEdge(kl, cab.geo, cca.geo);
+            OnPlaneEdge(ko, cca.geo, cab.geo);
+        }
+    }
+    (void)capIndex;
+}
+
+void MeshSlicer::Impl::BuildCap(int k, int capIndex)
+{
+    Mesh& m = *piece[k];
+    std::vector<uint32_t>& cap = m.subMeshes[size_t(capIndex)];
+    const std::vector<Seg>& sg = segs[k];
+    const uint32_t E = uint32_t(sg.size());
+    const uint32_t G = uint32_t(geos.size());
+    if (E < 3) return;
+
+    // Outline edges by their start point.
+    outStart.assign(G + 1, 0);
+    for (const Seg& s : sg) ++outStart[s.from + 1];
+    for (uint32_t g = 0; g < G; ++g) outStart[g + 1] += outStart[g];
+    outEdges.resize(E);
+    path.assign(outStart.begin(), outStart.end() - 1); // fill cursor per point
+    for (uint32_t e = 0; e < E; ++e) outEdges[path[sg[e].from]++] = e;
+    edgeDone.assign(E, 0);
+
+    // An edge met in both directions is inside the piece's surface (two faces of this piece meet on
+    // the plane there, or a double-sided sheet was cut): it bounds no cap.
+    for (uint32_t e = 0; e < E; ++e) {
+        if (edgeDone[e]) continue;
+        const uint32_t to = sg[e].to, from = sg[e].from;
+        for (uint32_t j = outStart[to]; j < outStart[to + 1]; ++j) {
+            const uint32_t f = outEdges[j];
+            if (!edgeDone[f] && f != e && sg[f].to == from) {
+                edgeDone[e] = edgeDone[f] = 1;
+                break;
+            }
+        }
+    }
+
+    // Chain the rest into closed loops. A walk that comes back to a point on its own path closes a
+    // loop there; a walk that runs dry belongs to an open surface and gets no cap.
+    const double sx = k == UPPER ? -1.0 : 1.0; // the upper cap faces -n: mirror to keep outer loops counter-clockwise
+    loopPoints.clear();
+    loopStart.clear();
+    onPath.assign(G, NONE);
+    for (uint32_t e0 = 0; e0 < E; ++e0) {
+        if (edgeDone[e0]) continue;
+        path.clear();
+        uint32_t cur = sg[e0].from;
+        uint32_t prev = NONE;
+        onPath[cur] = 0;
+        path.push_back(cur);
+        for (;;) {
+            uint32_t pick = NONE, alive = 0;
+            for (uint32_t j = outStart[cur]; j < outStart[cur + 1]; ++j)
+                if (!edgeDone[outEdges[j]]) {
+                    ++alive;
+                    if (pick == NONE) pick = outEdges[j];
+                }
+            if (pick == NONE) break;
+            if (alive > 1 && prev != NONE) {
+                // Several ways on (the outline touches itself here): take the first turn clockwise from
+                // the way back, which keeps touching loops apart.
+                const Geo &gc = geos[cur], &gp = geos[prev];
+                const double back = std::atan2(gp.v - gc.v, sx * (gp.u - gc.u));
+                double bestTurn = 1e9;
+                for (uint32_t j = outStart[cur]; j < outStart[cur + 1]; ++j) {
+                    const uint32_t f = outEdges[j];
+                    if (edgeDone[f]) continue;
+                    const Geo& gn = geos[sg[f].to];
+                    double turn = back - std::atan2(gn.v - gc.v, sx * (gn.u - gc.u));
+                    while (turn <= 0) turn += 2 * kPi;
+                    while (turn > 2 * kPi) turn -= 2 * kPi;
+                    if (turn < bestTurn) {
+                        bestTurn = turn;
+                        pick = f;
+                    }
+                }
+            }
+            edgeDone[pick] = 1;
+            const uint32_t next = sg[pick].to;
+            prev = cur;
+            if (onPath[next] != NONE) {
+                const uint32_t at = onPath[next];
+                loopStart.push_back(uint32_t(loopPoints.size()));
+                for (size_t i = at; i < path.size(); ++i) {
+                    loopPoints.push_back(path[i]);
+                    if (i > at) onPath[path[i]] = NONE;
+                }
+                path.resize(at + 1);
+            } else {
+                onPath[next] = uint32_t(path.size());
+                path.push_back(next);
+            }
+            cur = next;
+        }
+        for (uint32_t g : path) onPath[g] = NONE;
+    }
+    const size_t loops = loopStart.size();
+    if (loops == 0) return;
+    loopStart.push_back(uint32_t(loopPoints.size()));
+
+    // Outer loops wind counter-clockwise in the cap's own frame, holes clockwise.
+    loopArea.assign(loops, 0.0);
+    for (size_t l = 0; l < loops; ++l) {
+        double a = 0;
+        const uint32_t b = loopStart[l], e = loopStart[l + 1];
+        for (uint32_t i = b; i < e; ++i) {
+            const Geo& p = geos[loopPoints[i]];
+            const Geo& q = geos[loopPoints[i + 1 < e ? i + 1 : b]];
+            a += (sx * p.u) * q.v - (sx * q.u) * p.v;
+        }
+        loopArea[l] = a * 0.5;
+    }
+    const double areaEps = 1e-12 * size * size;
+
+    // Each hole belongs to the smallest outer loop around it.
+    auto inside = [&](size_t l, double px, double py) {
+        bool in = false;
+        const uint32_t b = loopStart[l], e = loopStart[l + 1];
+        for (uint32_t i = b, j = e - 1; i < e; j = i++) {
+            const Geo& p = geos[loopPoints[i]];
+            const Geo& q = geos[loopPoints[j]];
+            const double pu = sx * p.u, qu = sx * q.u;
+            if ((p.v > py) != (q.v > py) && px < (qu - pu) * (py - p.v) / (q.v - p.v) + pu) in = !in;
+        }
+        return in;
+    };
+    loopParent.assign(loops, NONE);
+    for (size_t h = 0; h < loops; ++h) {
+        if (loopArea[h] >= -areaEps) continue;
+        const Geo& p = geos[loopPoints[loopStart[h]]];
+        const Geo& q = geos[loopPoints[loopStart[h] + 1]];
+        const double px = sx * (p.u + q.u) * 0.5, py = (p.v + q.v) * 0.5;
+        for (size_t o = 0; o < loops; ++o) {
+            if (loopArea[o] <= areaEps || loopArea[o] < -loopArea[h]) continue;
+            if (loopParent[h] != NONE && loopArea[o] >= loopArea[loopParent[h]]) continue;
+            if (inside(o, px, py)) loopParent[h] = uint32_t(o);
+        }
+    }
+
+    const float uvScale = float(1.0 / size);
+    const Vector3 capNormal = k == UPPER ? Vector3{float(-n.x), float(-n.y), float(-n.z)} : Vector3{float(n.x), float(n.y), float(n.z)};
+    auto capVertex = [&](uint32_t g) {
+        Geo& geo = geos[g];
+        if (geo.cap[k] == NONE) {
+            geo.cap[k] = uint32_t(m.vertices.size());
+            m.vertices.push_back(Vector3{float(geo.p.x), float(geo.p.y), float(geo.p.z)});
+            if (hasNormals) m.normals.push_back(capNormal);
+            if (hasUv) m.uv.push_back(Vector2{float(sx * geo.u) * uvScale + 0.5f, float(geo.v) * uvScale + 0.5f});
+        }
+        return geo.cap[k];
+    };
+
+    for (size_t o = 0; o < loops; ++o) {
+        const bool outer = loopArea[o] > areaEps;
+        const bool orphan = loopArea[o] < -areaEps && loopParent[o] == NONE;
+        if (!outer && !orphan) continue;
+        // An orphan hole (an open or inside-out surface) is capped on its own, facing the way its
+        // outline winds, so the piece stays closed where the outline is.
+        const double flip = orphan ? -1.0 : 1.0;
+        ringPts.clear();
+        ringStarts.clear();
+        ringGeo.clear();
+        auto addRing = [&](size_t l) {
+            ringStarts.push_back(uint32_t(ringPts.size()));
+            for (uint32_t i = loopStart[l]; i < loopStart[l + 1]; ++i) {
+                const Geo& g = geos[loopPoints[i]];
+                ringPts.push_back(Point2d{flip * sx * g.u, g.v});
+                ringGeo.push_back(loopPoints[i]);
+            }
+        };
+        addRing(o);
+        if (outer)
+            for (size_t h = 0; h < loops; ++h)
+                if (loopParent[h] == o) addRing(h);
+        capTris.clear();
+        triangulator.Triangulate(ringPts.data(), ringPts.size(), ringStarts.data(), ringStarts.size(), capTris, noise, ringGeo.data());
+        if (!orphan) {
+            for (uint32_t i : capTris) cap.push_back(capVertex(ringGeo[i]));
+        } else {
+            orphanVerts.assign(ringPts.size(), NONE);
+            for (uint32_t i : capTris) {
+                if (orphanVerts[i] == NONE) {
+                    const Geo& g = geos[ringGeo[i]];
+                    orphanVerts[i] = uint32_t(m.vertices.size());
+                    m.vertices.push_back(Vector3{float(g.p.x), float(g.p.y), float(g.p.z)});
+                    if (hasNormals) m.normals.push_back(-capNormal);
+                    if (hasUv) m.uv.push_back(Vector2{float(-sx * g.u) * uvScale + 0.5f, float(g.v) * uvScale + 0.5f});
+                }
+                cap.push_back(orphanVerts[i]);
+            }
+        }
+    }
+}
+
+void MeshSlicer::Impl::BuildHull(int k, ConvexHull& hull)
+{
+    const std::vector<Vector3>& vs = piece[k]->vertices;
+    if (vs.size() <= MeshSlicer::MAX_HULL_POINTS) {
+        quickHull.Build(vs.data(), vs.size(), hull);
+        return;
+    }
+    // Too many corners for a collider: keep the vertex farthest from the centre in each cell of a
+    // coarse grid, which keeps the extremes on every side.
+    const Bounds& b = piece[k]->bounds;
+    const Vector3 mn = b.min(), ext = b.size();
+    const Vector3 c = b.center;
+    const float inv[3] = {ext.x > 0 ? HULL_GRID / ext.x : 0.f, ext.y > 0 ? HULL_GRID / ext.y : 0.f, ext.z > 0 ? HULL_GRID / ext.z : 0.f};
+    constexpr int CELLS = HULL_GRID * HULL_GRID * HULL_GRID;
+    cellBest.assign(CELLS, NONE);
+    cellDist.assign(CELLS, -1.f);
+    for (uint32_t i = 0; i < vs.size(); ++i) {
+        const Vector3& p = vs[i];
+        int cx = std::min(HULL_GRID - 1, int((p.x - mn.x) * inv[0]));
+        int cy = std::min(HULL_GRID - 1, int((p.y - mn.y) * inv[1]));
+        int cz = std::min(HULL_GRID - 1, int((p.z - mn.z) * inv[2]));
+        const int cell = (std::max(cz, 0) * HULL_GRID + std::max(cy, 0)) * HULL_GRID + std::max(cx, 0);
+        const float dd = (p - c).SqrMagnitude();
+        if (dd > cellDist[size_t(cell)]) {
+            cellDist[size_t(cell)] = dd;
+            cellBest[size_t(cell)] = i;
+        }
+    }
+    hullInput.clear();
+    for (uint32_t i : cellBest)
+        if (i != NONE) hullInput.push_back(vs[i]);
+    quickHull.Build(hullInput.data(), hullInput.size(), hull);
+}
+
+} // namespace engine

@@ -1,0 +1,397 @@
+#include "engine/slicing/PolygonTriangulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+constexpr uint32_t NONE = 0xffffffffu;
+// Rings larger than this skip the quadratic search for a splitting diagonal when clipping gets stuck
+// (only self-intersecting sections get stuck) and take the cheaper forced clip instead.
+constexpr uint32_t MAX_SPLIT_SEARCH = 64;
+
+double Sign(double v) { return (v > 0) - (v < 0); }
+} // namespace
+
+// Twice the signed area of p, q, r with the sign flipped: negative for a left (convex) turn.
+double PolygonTriangulator::Orient(uint32_t p, uint32_t q, uint32_t r) const
+{
+    const Node &a = nodes[p], &b = nodes[q], &c = nodes[r];
+    return (b.y - a.y) * (c.x - b.x) - (b.x - a.x) * (c.y - b.y);
+}
+
+bool PolygonTriangulator::Convex(uint32_t p, uint32_t q, uint32_t r) const
+{
+    // Orient is |pr| times q's distance from the line pr; the L1 length bounds |pr| from above.
+    const Node &a = nodes[p], &c = nodes[r];
+    return Orient(p, q, r) < -flat * (std::fabs(c.x - a.x) + std::fabs(c.y - a.y));
+}
+
+uint32_t PolygonTriangulator::AddNode(uint32_t i, uint32_t id, double x, double y)
+{
+    uint32_t n = uint32_t(nodes.size());
+    nodes.push_back(Node{x, y, i, id, n, n, 0, false});
+    return n;
+}
+
+uint32_t PolygonTriangulator::LinkRing(const Point2d* points, const uint32_t* ids, uint32_t begin, uint32_t end)
+{
+    uint32_t first = NONE, last = NONE;
+    for (uint32_t k = begin; k < end; ++k) {
+        uint32_t n = AddNode(k, ids ? ids[k] : k, points[k].x, points[k].y);
+        if (last == NONE) {
+            first = n;
+        } else {
+            nodes[n].prev = last;
+            nodes[last].next = n;
+        }
+        last = n;
+    }
+    if (first == NONE) return NONE;
+    nodes[first].prev = last;
+    nodes[last].next = first;
+    return first;
+}
+
+void PolygonTriangulator::RemoveNode(uint32_t n)
+{
+    Node& p = nodes[n];
+    nodes[p.prev].next = p.next;
+    nodes[p.next].prev = p.prev;
+    p.removed = true;
+}
+
+uint32_t PolygonTriangulator::Leftmost(uint32_t start) const
+{
+    uint32_t p = start, left = start;
+    do {
+        if (nodes[p].x < nodes[left].x || (nodes[p].x == nodes[left].x && nodes[p].y < nodes[left].y)) left = p;
+        p = nodes[p].next;
+    } while (p != start);
+    return left;
+}
+
+void PolygonTriangulator::Triangulate(const Point2d* points, size_t pointCount, const uint32_t* ringStarts,
+                                      size_t ringCount, std::vector<uint32_t>& triangles, double flatTolerance,
+                                      const uint32_t* ids)
+{
+    flat = flatTolerance > 0 ? flatTolerance : 0;
+    nodes.clear();
+    reflex.clear();
+    holeQueue.clear();
+    work.clear();
+    ringCounter = 0;
+    if (ringCount == 0 || pointCount < 3) return;
+
+    auto ringEnd = [&](size_t r) { return r + 1 < ringCount ? ringStarts[r + 1] : uint32_t(pointCount); };
+    uint32_t outer = LinkRing(points, ids, ringStarts[0], ringEnd(0));
+    if (outer == NONE || nodes[outer].next == nodes[outer].prev) return;
+
+    // Holes are bridged from left to right, each from its leftmost vertex to a vertex it can see.
+    for (size_t r = 1; r < ringCount; ++r) {
+        uint32_t hole = LinkRing(points, ids, ringStarts[r], ringEnd(r));
+        if (hole != NONE) holeQueue.push_back(Leftmost(hole));
+    }
+    std::sort(holeQueue.begin(), holeQueue.end(), [&](uint32_t a, uint32_t b) {
+        return nodes[a].x < nodes[b].x || (nodes[a].x == nodes[b].x && nodes[a].y < nodes[b].y);
+    });
+    for (uint32_t hole : holeQueue) outer = EliminateHole(hole, outer);
+
+    // Only reflex and flat vertices can lie inside an ear, and clipping ears never makes a convex
+    // vertex reflex again, so the ear test only has to look at this list.
+    reflex.clear();
+    uint32_t p = outer;
+    do {
+        if (!Convex(nodes[p].prev, p, nodes[p].next)) reflex.push_back(p);
+        p = nodes[p].next;
+    } while (p != outer);
+
+    work.push_back(outer);
+    while (!work.empty()) {
+        uint32_t start = work.back();
+        work.pop_back();
+        ClipRing(start, triangles);
+    }
+}
+
+uint32_t PolygonTriangulator::EliminateHole(uint32_t hole, uint32_t outer)
+{
+    uint32_t bridge = FindHoleBridge(hole, outer);
+    if (bridge == NONE) {
+        // A hole outside its boundary cannot be joined; leave it open rather than overlap.
+        return outer;
+    }
+    SplitPolygon(bridge, hole);
+    return bridge;
+}
+
+// David Eberly's method: cast a ray from the hole's leftmost point to the left, take the nearest
+// edge it hits, and among the points in the triangle it spans pick the one closest in angle.
+uint32_t PolygonTriangulator::FindHoleBridge(uint32_t hole, uint32_t outer) const
+{
+    const double hx = nodes[hole].x, hy = nodes[hole].y;
+    double qx = -std::numeric_limits<double>::infinity();
+    uint32_t m = NONE;
+    uint32_t p = outer;
+    do {
+        const Node& a = nodes[p];
+        const Node& b = nodes[a.next];
+        if (a.x == hx && a.y == hy) return p;
+        if (hy <= a.y && hy >= b.y && b.y != a.y) {
+            double x = a.x + (hy - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (x <= hx && x > qx) {
+                qx = x;
+                m = a.x < b.x ? p : a.next;
+                if (x == hx) return m;
+            }
+        }
+        p = a.next;
+    } while (p != outer);
+    if (m == NONE) return NONE;
+
+    const uint32_t stop = m;
+    const double mx = nodes[m].x, my = nodes[m].y;
+    double tanMin = std::numeric_limits<double>::infinity();
+    p = m;
+    do {
+        const Node& n = nodes[p];
+        if (hx >= n.x && n.x >= mx && hx != n.x) {
+            // Point in the triangle (hole point, ray hit, m), boundary included.
+            double ax = hy < my ? hx : qx, ay = hy, bx = mx, by = my, cx = hy < my ? qx : hx, cy = hy;
+            bool inside = (cx - n.x) * (ay - n.y) >= (ax - n.x) * (cy - n.y) &&
+                          (ax - n.x) * (by - n.y) >= (bx - n.x) * (ay - n.y) &&
+                          (bx - n.x) * (cy - n.y) >= (cx - n.x) * (by - n.y);
+            if (inside) {
+                double tan = std::fabs(hy - n.y) / (hx - n.x);
+                if (LocallyInside(p, hole) &&
+                    (tan < tanMin || (tan == tanMin && (n.x > nodes[m].x || (n.x == nodes[m].x && SectorContainsSector(m, p)))))) {
+                    m = p;
+                    tanMin = tan;
+                }
+            }
+        }
+        p = n.next;
+    } while (p != stop);
+    return m;
+}
+
+bool PolygonTriangulator::SectorContainsSector(uint32_t m, uint32_t p) const
+{
+    return Orient(nodes[m].prev, m, nodes[p].prev) < 0 && Orient(nodes[p].next, m, nodes[m].next) < 0;
+}
+
+bool PolygonTriangulator::LocallyInside(uint32_t a, uint32_t b) const
+{
+    const Node& n = nodes[a];
+    return Orient(n.prev, a, n.next) < 0 ? Orient(a, b, n.next) >= 0 && Orient(a, n.prev, b) >= 0
+                                         : Orient(a, b, n.prev) < 0 || Orient(a, n.next, b) < 0;
+}
+
+// Joins a and b by a two-way edge: a -> b continues b's ring, and duplicates a2, b2 close the rest.
+// Returns b2, which starts the second ring when a and b were on the same one.
+uint32_t PolygonTriangulator::SplitPolygon(uint32_t a, uint32_t b)
+{
+    uint32_t a2 = AddNode(nodes[a].i, nodes[a].id, nodes[a].x, nodes[a].y);
+    uint32_t b2 = AddNode(nodes[b].i, nodes[b].id, nodes[b].x, nodes[b].y);
+    nodes[a2].ring = nodes[a].ring;
+    nodes[b2].ring = nodes[a].ring;
+    uint32_t an = nodes[a].next, bp = nodes[b].prev;
+    nodes[a].next = b;
+    nodes[b].prev = a;
+    nodes[a2].next = an;
+    nodes[an].prev = a2;
+    nodes[b2].next = a2;
+    nodes[a2].prev = b2;
+    nodes[bp].next = b2;
+    nodes[b2].prev = bp;
+    reflex.push_back(a2);
+    reflex.push_back(b2);
+    reflex.push_back(a);
+    reflex.push_back(b);
+    return b2;
+}
+
+void PolygonTriangulator::Relabel(uint32_t start, uint32_t ring)
+{
+    uint32_t p = start;
+    do {
+        nodes[p].ring = ring;
+        p = nodes[p].next;
+    } while (p != start);
+}
+
+bool PolygonTriangulator::IsEar(uint32_t ear)
+{
+    const uint32_t a = nodes[ear].prev, c = nodes[ear].next;
+    if (!Convex(a, ear, c)) return false; // reflex or flat
+    const Node &na = nodes[a], &nb = nodes[ear], &nc = nodes[c];
+    const double x0 = std::min({na.x, nb.x, nc.x}) - flat, x1 = std::max({na.x, nb.x, nc.x}) + flat;
+    const double y0 = std::min({na.y, nb.y, nc.y}) - flat, y1 = std::max({na.y, nb.y, nc.y}) + flat;
+    // A point within the flat tolerance outside an edge still blocks: clipping past it would
+    // leave a sliver between it and the new edge.
+    const double tab = -flat * (std::fabs(nb.x - na.x) + std::fabs(nb.y - na.y));
+    const double tbc = -flat * (std::fabs(nc.x - nb.x) + std::fabs(nc.y - nb.y));
+    const double tca = -flat * (std::fabs(na.x - nc.x) + std::fabs(na.y - nc.y));
+    const uint32_t ring = nb.ring;
+    for (size_t k = 0; k < reflex.size();) {
+        uint32_t p = reflex[k];
+        const Node& n = nodes[p];
+        if (n.removed || Convex(n.prev, p, n.next)) {
+            // Became convex (or was clipped): it can never block an ear again.
+            reflex[k] = reflex.back();
+            reflex.pop_back();
+            continue;
+        }
+        ++k;
+        if (n.ring != ring || p == a || p == ear || p == c) continue;
+        if (n.x < x0 || n.x > x1 || n.y < y0 || n.y > y1) continue;
+        if (n.id == na.id) continue; // the ear's first corner again, where the outline touches itself
+        const double ea = (nc.x - n.x) * (na.y - n.y) - (na.x - n.x) * (nc.y - n.y);
+        const double eb = (na.x - n.x) * (nb.y - n.y) - (nb.x - n.x) * (na.y - n.y);
+        const double ec = (nb.x - n.x) * (nc.y - n.y) - (nc.x - n.x) * (nb.y - n.y);
+        if (ea >= tca && eb >= tab && ec >= tbc) return false;
+    }
+    return true;
+}
+
+void PolygonTriangulator::ClipRing(uint32_t ear, std::vector<uint32_t>& triangles)
+{
+    uint32_t stop = ear;
+    while (nodes[ear].prev != nodes[ear].next) {
+        const uint32_t prev = nodes[ear].prev, next = nodes[ear].next;
+        // Where the outline runs to the same vertex twice in a row, or out and straight back
+        // through a vertex where rings touch, the edges cancel and need no triangle.
+        if (nodes[next].id == nodes[ear].id) {
+            RemoveNode(next);
+            stop = ear;
+            continue;
+        }
+        if (nodes[prev].id == nodes[next].id) {
+            RemoveNode(ear);
+            RemoveNode(next);
+            ear = prev;
+            stop = ear;
+            continue;
+        }
+        if (IsEar(ear)) {
+            triangles.push_back(nodes[prev].i);
+            triangles.push_back(nodes[ear].i);
+            triangles.push_back(nodes[next].i);
+            RemoveNode(ear);
+            // Skipping the next vertex gives fewer slivers.
+            ear = nodes[next].next;
+            stop = ear;
+            continue;
+        }
+        ear = next;
+        if (ear != stop) continue;
+
+        // No ear left: the ring touches or crosses itself. Split it by a diagonal if one is found,
+        // otherwise clip a vertex regardless, so every boundary edge still gets its triangle.
+        uint32_t a, b;
+        if (FindSplit(ear, a, b)) {
+            uint32_t c = SplitPolygon(a, b);
+            Relabel(c, ++ringCounter);
+            work.push_back(a);
+            work.push_back(c);
+            return;
+        }
+        uint32_t pick = ear, p = ear;
+        do {
+            if (Convex(nodes[p].prev, p, nodes[p].next)) { pick = p; break; }
+            p = nodes[p].next;
+        } while (p != ear);
+        const uint32_t pp = nodes[pick].prev, pn = nodes[pick].next;
+        triangles.push_back(nodes[pp].i);
+        triangles.push_back(nodes[pick].i);
+        triangles.push_back(nodes[pn].i);
+        RemoveNode(pick);
+        // A forced clip may open the angles beside it; let them block ears again.
+        reflex.push_back(pp);
+        reflex.push_back(pn);
+        ear = pn;
+        stop = ear;
+    }
+}
+
+bool PolygonTriangulator::FindSplit(uint32_t start, uint32_t& outA, uint32_t& outB) const
+{
+    uint32_t count = 0, p = start;
+    do {
+        ++count;
+        p = nodes[p].next;
+    } while (p != start && count <= MAX_SPLIT_SEARCH);
+    if (count > MAX_SPLIT_SEARCH || count < 4) return false;
+
+    uint32_t a = start;
+    do {
+        uint32_t b = nodes[nodes[a].next].next;
+        while (b != nodes[a].prev) {
+            if (nodes[a].i != nodes[b].i && IsValidDiagonal(a, b)) {
+                outA = a;
+                outB = b;
+                return true;
+            }
+            b = nodes[b].next;
+        }
+        a = nodes[a].next;
+    } while (a != start);
+    return false;
+}
+
+bool PolygonTriangulator::IsValidDiagonal(uint32_t a, uint32_t b) const
+{
+    const Node &na = nodes[a], &nb = nodes[b];
+    if (nodes[na.next].i == nb.i || nodes[na.prev].i == nb.i || IntersectsPolygon(a, b)) return false;
+    bool visible = LocallyInside(a, b) && LocallyInside(b, a) && MiddleInside(a, b) &&
+                   (Orient(na.prev, a, nb.prev) != 0 || Orient(a, nb.prev, b) != 0);
+    bool zeroLength = na.x == nb.x && na.y == nb.y && Orient(na.prev, a, na.next) > 0 && Orient(nb.prev, b, nb.next) > 0;
+    return visible || zeroLength;
+}
+
+bool PolygonTriangulator::IntersectsPolygon(uint32_t a, uint32_t b) const
+{
+    auto onSegment = [&](uint32_t p, uint32_t q, uint32_t r) {
+        const Node &np = nodes[p], &nq = nodes[q], &nr = nodes[r];
+        return nq.x <= std::max(np.x, nr.x) && nq.x >= std::min(np.x, nr.x) && nq.y <= std::max(np.y, nr.y) &&
+               nq.y >= std::min(np.y, nr.y);
+    };
+    auto intersects = [&](uint32_t p1, uint32_t q1, uint32_t p2, uint32_t q2) {
+        double o1 = Sign(Orient(p1, q1, p2)), o2 = Sign(Orient(p1, q1, q2));
+        double o3 = Sign(Orient(p2, q2, p1)), o4 = Sign(Orient(p2, q2, q1));
+        if (o1 != o2 && o3 != o4) return true;
+        if (o1 == 0 && onSegment(p1, p2, q1)) return true;
+        if (o2 == 0 && onSegment(p1, q2, q1)) return true;
+        if (o3 == 0 && onSegment(p2, p1, q2)) return true;
+        if (o4 == 0 && onSegment(p2, q1, q2)) return true;
+        return false;
+    };
+    const uint32_t ia = nodes[a].i, ib = nodes[b].i;
+    uint32_t p = a;
+    do {
+        uint32_t q = nodes[p].next;
+        if (nodes[p].i != ia && nodes[q].i != ia && nodes[p].i != ib && nodes[q].i != ib && intersects(p, q, a, b))
+            return true;
+        p = q;
+    } while (p != a);
+    return false;
+}
+
+bool PolygonTriangulator::MiddleInside(uint32_t a, uint32_t b) const
+{
+    const double px = (nodes[a].x + nodes[b].x) / 2, py = (nodes[a].y + nodes[b].y) / 2;
+    bool inside = false;
+    uint32_t p = a;
+    do {
+        const Node& n = nodes[p];
+        const Node& m = nodes[n.next];
+        if (((n.y > py) != (m.y > py)) && m.y != n.y && (px < (m.x - n.x) * (py - n.y) / (m.y - n.y) + n.x))
+            inside = !inside;
+        p = n.next;
+    } while (p != a);
+    return inside;
+}
+
+} // namespace engine

@@ -1,0 +1,278 @@
+#include "engine/slicing/QuickHull.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr uint32_t NONE = 0xffffffffu;
+constexpr int MAX_HORIZON_DEPTH = 4096;
+} // namespace
+
+double QuickHull::Distance(const Face& f, uint32_t p) const
+{
+    const P3& q = pts[p];
+    return f.n.x * q.x + f.n.y * q.y + f.n.z * q.z + f.d;
+}
+
+uint32_t QuickHull::NewFace(uint32_t a, uint32_t b, uint32_t c)
+{
+    const P3 &pa = pts[a], &pb = pts[b], &pc = pts[c];
+    double ux = pb.x - pa.x, uy = pb.y - pa.y, uz = pb.z - pa.z;
+    double vx = pc.x - pa.x, vy = pc.y - pa.y, vz = pc.z - pa.z;
+    P3 n{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+    double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    Face f{};
+    f.v[0] = a;
+    f.v[1] = b;
+    f.v[2] = c;
+    f.nb[0] = f.nb[1] = f.nb[2] = NONE;
+    if (len > 0) {
+        f.n = P3{n.x / len, n.y / len, n.z / len};
+        f.d = -(f.n.x * pa.x + f.n.y * pa.y + f.n.z * pa.z);
+    } else {
+        // A sliver with no direction sees nothing; its neighbours still close the surface.
+        f.n = P3{0, 0, 0};
+        f.d = -1e300;
+    }
+    f.outside = NONE;
+    f.visit = 0;
+    f.alive = true;
+    faces.push_back(f);
+    return uint32_t(faces.size() - 1);
+}
+
+void QuickHull::AssignToFaces(uint32_t point, uint32_t firstFace, uint32_t endFace)
+{
+    double best = eps;
+    uint32_t bestFace = NONE;
+    for (uint32_t f = firstFace; f < endFace; ++f) {
+        if (!faces[f].alive) continue;
+        double d = Distance(faces[f], point);
+        if (d > best) {
+            best = d;
+            bestFace = f;
+        }
+    }
+    if (bestFace == NONE) return; // inside the hull so far: never a corner
+    nextOutside[point] = faces[bestFace].outside;
+    faces[bestFace].outside = point;
+}
+
+// Depth-first walk over the faces the eye sees, collecting the horizon edges in loop order.
+bool QuickHull::Horizon(uint32_t eye, uint32_t face, int entry, int depth)
+{
+    if (depth > MAX_HORIZON_DEPTH) return false;
+    faces[face].visit = visitStamp;
+    visible.push_back(face);
+    const int edgeCount = entry < 0 ? 3 : 2;
+    for (int k = 0; k < edgeCount; ++k) {
+        const int e = entry < 0 ? k : (entry + 1 + k) % 3;
+        const uint32_t g = faces[face].nb[e];
+        if (g == NONE) return false;
+        if (faces[g].visit == visitStamp) continue;
+        if (Distance(faces[g], eye) > eps) {
+            const uint32_t a = faces[face].v[e], b = faces[face].v[(e + 1) % 3];
+            int twin = -1;
+            for (int j = 0; j < 3; ++j)
+                if (faces[g].v[j] == b && faces[g].v[(j + 1) % 3] == a) twin = j;
+            if (twin < 0 || !Horizon(eye, g, twin, depth + 1)) return false;
+        } else {
+            horizon.push_back(HorizonEdge{face, uint32_t(e)});
+        }
+    }
+    return true;
+}
+
+void QuickHull::Flat(const Vector3* points, size_t count, ConvexHull& out) const
+{
+    out.vertices.assign(points, points + count);
+    out.triangles.clear();
+}
+
+bool QuickHull::Build(const Vector3* points, size_t count, ConvexHull& out)
+{
+    out.vertices.clear();
+    out.triangles.clear();
+    if (count < 4) {
+        Flat(points, count, out);
+        return false;
+    }
+    pts.resize(count);
+    P3 mn{points[0].x, points[0].y, points[0].z}, mx = mn;
+    for (size_t i = 0; i < count; ++i) {
+        P3 p{points[i].x, points[i].y, points[i].z};
+        pts[i] = p;
+        mn = P3{std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z)};
+        mx = P3{std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z)};
+    }
+    const double diag = std::sqrt((mx.x - mn.x) * (mx.x - mn.x) + (mx.y - mn.y) * (mx.y - mn.y) + (mx.z - mn.z) * (mx.z - mn.z));
+    const double absMax = std::max({std::fabs(mn.x), std::fabs(mn.y), std::fabs(mn.z), std::fabs(mx.x), std::fabs(mx.y), std::fabs(mx.z)});
+    // Points within this of a face count as on it: well above the float noise of the inputs, far
+    // below anything a collider would notice.
+    eps = 1e-6 * diag + 1e-7 * absMax;
+    if (!(diag > 0) || !std::isfinite(diag)) {
+        Flat(points, count, out);
+        return false;
+    }
+
+    // Initial tetrahedron: the farthest pair among the axis extremes, then the farthest points from
+    // their line and from the plane of the three.
+    uint32_t ext[6] = {0, 0, 0, 0, 0, 0};
+    for (uint32_t i = 0; i < count; ++i) {
+        const P3& p = pts[i];
+        if (p.x < pts[ext[0]].x) ext[0] = i;
+        if (p.x > pts[ext[1]].x) ext[1] = i;
+        if (p.y < pts[ext[2]].y) ext[2] = i;
+        if (p.y > pts[ext[3]].y) ext[3] = i;
+        if (p.z < pts[ext[4]].z) ext[4] = i;
+        if (p.z > pts[ext[5]].z) ext[5] = i;
+    }
+    auto sub = [](const P3& a, const P3& b) { return P3{a.x - b.x, a.y - b.y, a.z - b.z}; };
+    auto dot = [](const P3& a, const P3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    auto cross = [](const P3& a, const P3& b) { return P3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
+    uint32_t i0 = ext[0], i1 = ext[1];
+    double best = -1;
+    for (int a = 0; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b) {
+            P3 d = sub(pts[ext[a]], pts[ext[b]]);
+            if (dot(d, d) > best) {
+                best = dot(d, d);
+                i0 = ext[a];
+                i1 = ext[b];
+            }
+        }
+    const P3 dir = sub(pts[i1], pts[i0]);
+    const double dirLen = std::sqrt(dot(dir, dir));
+    uint32_t i2 = NONE;
+    best = eps;
+    for (uint32_t i = 0; i < count; ++i) {
+        P3 c = cross(sub(pts[i], pts[i0]), dir);
+        double d = std::sqrt(dot(c, c)) / dirLen;
+        if (d > best) {
+            best = d;
+            i2 = i;
+        }
+    }
+    if (i2 == NONE) {
+        Flat(points, count, out);
+        return false;
+    }
+    P3 n = cross(sub(pts[i1], pts[i0]), sub(pts[i2], pts[i0]));
+    const double nLen = std::sqrt(dot(n, n));
+    n = P3{n.x / nLen, n.y / nLen, n.z / nLen};
+    uint32_t i3 = NONE;
+    best = eps;
+    double side = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        double d = dot(n, sub(pts[i], pts[i0]));
+        if (std::fabs(d) > best) {
+            best = std::fabs(d);
+            i3 = i;
+            side = d;
+        }
+    }
+    if (i3 == NONE) {
+        Flat(points, count, out);
+        return false;
+    }
+
+    faces.clear();
+    uint32_t a = i0, b = i1, c = i2;
+    if (side > 0) std::swap(b, c); // the base must face away from the fourth point
+    NewFace(a, b, c);
+    NewFace(b, a, i3);
+    NewFace(c, b, i3);
+    NewFace(a, c, i3);
+    for (uint32_t f = 0; f < 4; ++f)
+        for (int e = 0; e < 3; ++e) {
+            uint32_t u = faces[f].v[e], v = faces[f].v[(e + 1) % 3];
+            for (uint32_t g = 0; g < 4; ++g)
+                for (int j = 0; j < 3; ++j)
+                    if (faces[g].v[j] == v && faces[g].v[(j + 1) % 3] == u) faces[f].nb[e] = g;
+        }
+
+    nextOutside.assign(count, NONE);
+    for (uint32_t i = 0; i < count; ++i)
+        if (i != i0 && i != i1 && i != i2 && i != i3) AssignToFaces(i, 0, 4);
+
+    bool ok = true;
+    for (;;) {
+        uint32_t face = NONE;
+        for (uint32_t f = 0; f < faces.size(); ++f)
+            if (faces[f].alive && faces[f].outside != NONE) {
+                face = f;
+                break;
+            }
+        if (face == NONE) break;
+
+        uint32_t eye = faces[face].outside;
+        double far = Distance(faces[face], eye);
+        for (uint32_t p = nextOutside[eye]; p != NONE; p = nextOutside[p]) {
+            double d = Distance(faces[face], p);
+            if (d > far) {
+                far = d;
+                eye = p;
+            }
+        }
+
+        ++visitStamp;
+        visible.clear();
+        horizon.clear();
+        if (!Horizon(eye, face, -1, 0) || horizon.size() < 3) {
+            ok = false;
+            break;
+        }
+        for (size_t h = 0; h < horizon.size(); ++h) {
+            const HorizonEdge& e0 = horizon[h];
+            const HorizonEdge& e1 = horizon[(h + 1) % horizon.size()];
+            if (faces[e0.face].v[(e0.edge + 1) % 3] != faces[e1.face].v[e1.edge]) ok = false;
+        }
+        if (!ok) break;
+
+        const uint32_t firstNew = uint32_t(faces.size());
+        for (const HorizonEdge& h : horizon) {
+            const uint32_t u = faces[h.face].v[h.edge], v = faces[h.face].v[(h.edge + 1) % 3];
+            const uint32_t g = faces[h.face].nb[h.edge];
+            const uint32_t nf = NewFace(u, v, eye);
+            faces[nf].nb[0] = g;
+            for (int j = 0; j < 3; ++j)
+                if (faces[g].v[j] == v && faces[g].v[(j + 1) % 3] == u) faces[g].nb[j] = nf;
+        }
+        const uint32_t newCount = uint32_t(horizon.size());
+        for (uint32_t k = 0; k < newCount; ++k) {
+            faces[firstNew + k].nb[1] = firstNew + (k + 1) % newCount;
+            faces[firstNew + k].nb[2] = firstNew + (k + newCount - 1) % newCount;
+        }
+
+        orphans.clear();
+        for (uint32_t f : visible) {
+            faces[f].alive = false;
+            for (uint32_t p = faces[f].outside; p != NONE; p = nextOutside[p])
+                if (p != eye) orphans.push_back(p);
+            faces[f].outside = NONE;
+        }
+        for (uint32_t p : orphans) AssignToFaces(p, firstNew, uint32_t(faces.size()));
+    }
+    if (!ok) {
+        // Numerically tangled input: hand back the points; a collider builds its own hull from them.
+        Flat(points, count, out);
+        return false;
+    }
+
+    remap.assign(count, NONE);
+    for (const Face& f : faces) {
+        if (!f.alive) continue;
+        for (uint32_t v : f.v) {
+            if (remap[v] == NONE) {
+                remap[v] = uint32_t(out.vertices.size());
+                out.vertices.push_back(points[v]);
+            }
+            out.triangles.push_back(remap[v]);
+        }
+    }
+    return true;
+}
+
+} // namespace engine

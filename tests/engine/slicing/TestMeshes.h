@@ -1,0 +1,35 @@
+#pragma once
+// Small closed (and one open) meshes built in code for the slicer tests, plus the measurements the
+// tests make on pieces: welded edge use, volume, area.
+#include "engine/render/Mesh.h"
+
+#include <string>
+#include <vector>
+
+namespace slicetest {
+
+using engine::Mesh;
+using engine::Vector3;
+
+// Unit cells on a grid ('#' filled), rows from the top (+y) down, extruded from z = 0 to `depth`.
+// Vertices are shared between neighbouring cells, so the result is closed and T-junction free.
+Mesh ExtrudeCells(const std::vector<std::string>& rows, float depth, Vector3 offset = {});
+// Latitude-longitude sphere with single pole vertices; `seamCopies` duplicates the seam meridian
+// (same positions, own UVs) the way exported game meshes do.
+Mesh Sphere(float radius, int segments, int rings, Vector3 centre = {}, bool seamCopies = false);
+// Y-axis capsule: total height includes the two hemispheres.
+Mesh Capsule(float radius, float height, int segments, int ringsPerCap);
+// Torus around the y axis.
+Mesh Torus(float majorRadius, float minorRadius, int segments, int sides);
+// Open square sheet in the xz plane at y = 0.
+Mesh Sheet(float size, int cells);
+void Append(Mesh& to, const Mesh& from);
+void Translate(Mesh& m, Vector3 by);
+
+// Every edge, after welding equal positions, is used exactly twice, once in each direction.
+bool IsWatertight(const Mesh& m);
+// Signed volume (positive for outward faces), measured about `about` to keep far meshes precise.
+double Volume(const Mesh& m, Vector3 about = {});
+double Area(const Mesh& m, int subMesh = -1);
+
+} // namespace slicetest
