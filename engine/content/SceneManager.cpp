@@ -136,14 +136,15 @@ void Populate(const SceneEntry& scene, const json& objects)
 }
 
 // Templates a scene names, loaded ahead so activation only builds objects.
-void Preload(const json& j)
+void Preload(const json& j, int depth = 0)
 {
+    if (depth > 200) return; // the build reports trees that deep
     if (j.is_object()) {
         auto t = j.find("template");
         if (t != j.end() && t->is_string()) Resources::Load<Template>(t->get<std::string>());
-        for (auto& [k, v] : j.items()) Preload(v);
+        for (auto& [k, v] : j.items()) Preload(v, depth + 1);
     } else if (j.is_array()) {
-        for (auto& v : j) Preload(v);
+        for (auto& v : j) Preload(v, depth + 1);
     }
 }
 

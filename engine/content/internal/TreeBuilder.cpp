@@ -30,6 +30,14 @@ struct Placement {
 
 constexpr std::string_view OBJECT_KEYS[] = {"name", "tag", "layer", "active", "transform", "components", "children", "template"};
 constexpr size_t MAX_TEMPLATE_DEPTH = 64;
+// Deeper trees are refused rather than risking the stack on a malformed file.
+constexpr int MAX_OBJECT_DEPTH = 200;
+
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+};
 
 } // namespace
 
@@ -92,6 +100,12 @@ GameObject* TreeBuilder::BuildNode(const json& node, Transform* parent, const st
 {
     ContentLog& log = Log();
     LogPlace place(log);
+    DepthGuard guard(depth);
+    if (depth > MAX_OBJECT_DEPTH) {
+        log.objectPath = parentPath;
+        log.Error("objects are nested more than " + std::to_string(MAX_OBJECT_DEPTH) + " deep (the rest is skipped)");
+        return nullptr;
+    }
     if (!node.is_object()) {
         log.objectPath = parentPath;
         log.Error(std::string("expected an object {\"name\": ...}, got ") + KindName(node));

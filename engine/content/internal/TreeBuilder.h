@@ -53,6 +53,7 @@ private:
     std::vector<Scope*> scopes; // innermost last
     std::vector<std::string> templateStack;
     std::vector<ObjectId> deferredActive;
+    int depth = 0; // objects being built, outermost first
     int errors = 0;
 };
 
