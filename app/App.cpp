@@ -14,6 +14,10 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiTypes.h"
 // --- end ui/audio includes
+// --- physics includes
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsTypes.h"
+// --- end physics includes
 // --- content includes
 #include "engine/content/ContentTypes.h"
 #include "engine/content/Resources.h"
@@ -64,6 +68,11 @@ bool App::Init()
     else AudioSystem::Get().UseMixer();
     World::Get().AddSystem(&AudioSystem::Get());
     // --- end user interface and sound
+
+    // --- physics: the simulation and the layer settings (before content: scenes use the layers)
+    RegisterPhysicsTypes();
+    PhysicsSystem::Install(opts.assetsDir.empty() ? Resources::DefaultRoot() : opts.assetsDir);
+    // --- end physics
 
     // --- content: resource folder, types, start scene (keep this last: the scene needs every
     // module's types registered above)

@@ -11,6 +11,7 @@ namespace engine {
 class ScriptedInput;
 class InputSystem;
 } // namespace engine
+class RenderHost; // --- render
 
 class App {
 public:
@@ -33,6 +34,9 @@ public:
     // The scripted pointer of headless runs (tests, autoplay); null with a real input device.
     engine::ScriptedInput* Pointer() const { return scripted.get(); }
     bool Finished() const;
+    // --- render: the picture side of the run (never null after Init)
+    RenderHost* Render() const { return renderHost.get(); }
+    // --- end render
     // The summary line printed with --summary.
     std::string SummaryJson() const;
 
@@ -44,6 +48,7 @@ private:
     Options opts;
     std::shared_ptr<engine::ScriptedInput> scripted;
     std::unique_ptr<engine::InputSystem> inputSystem;
+    std::unique_ptr<RenderHost> renderHost; // --- render: window, offscreen surface or none
     long frames = 0;
     bool initialised = false;
 };

@@ -1,0 +1,1342 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/internal/PhysicsState.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btTransformUtil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+PhysicsSystem* g_instance = nullptr;
+uint64_t g_generation = 0;
+StaticReset g_reset([] {
+    delete g_instance;
+    g_instance = nullptr;
+});
+
+// Relative poses computed from two world transforms carry float noise; smaller moves are not moves.
+constexpr btScalar POSE_TOLERANCE = btScalar(1e-4);
+constexpr float MIN_MASS = 1e-7f;
+
+bool Live(const Component* c)
+{
+    return c && !c->IsDestroyRequested() && c->gameObject() && !c->gameObject()->IsDestroyRequested();
+}
+
+bool Owns(const Registration& r) { return r.registered && r.generation == g_generation; }
+
+btTransform WorldPose(const Transform* t) { return ToBt(t->GetPosition(), t->GetRotation()); }
+
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// Which pairs of objects Bullet looks at: the collision matrix, no body against its own triggers,
+// triggers only where a body takes part, contacts only where something can move.
+bool PairWanted(const PhysicsObjectInfo& a, const PhysicsObjectInfo& b)
+{
+    if (a.body && a.body == b.body) return false;
+    if (!LayerMask::LayersCollide(a.layer, b.layer)) return false;
+    if (a.trigger || b.trigger) return a.body || b.body;
+    return a.dynamic || b.dynamic;
+}
+
+class LayerFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
+    {
+        auto* a = InfoOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        auto* b = InfoOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;
+        return PairWanted(*a, *b);
+    }
+};
+
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    // A trigger keeps watching a body that fell asleep inside it, so it sees no false exit.
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override
+    {
+        auto* ia = InfoOf(a);
+        auto* ib = InfoOf(b);
+        if ((ia && ia->trigger) || (ib && ib->trigger)) return a->checkCollideWith(b) && b->checkCollideWith(a);
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+// Drag as a rate (velocity divided by 1 + drag x step each step) to Bullet's damping factor
+// (velocity multiplied by (1 - damping)^step).
+btScalar DampingFor(float drag, float step)
+{
+    if (!(drag > 0) || !(step > 0)) return 0;
+    double keep = std::pow(1.0 + double(drag) * step, -1.0 / step);
+    return btScalar(std::clamp(1.0 - keep, 0.0, 1.0));
+}
+
+struct TriggerPair {
+    uint64_t sa, sb; // creation serials, sa < sb
+    ObjectId a, b;
+    bool operator<(const TriggerPair& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
+    bool operator==(const TriggerPair& o) const { return sa == o.sa && sb == o.sb; }
+};
+
+// A collider a query may report.
+bool Reportable(const Collider* c, uint32_t layerMask, bool hitTriggers)
+{
+    if (!c || !Live(c)) return false;
+    if (c->state->trigger && !hitTriggers) return false;
+    int layer = c->gameObject()->layer;
+    return layer >= 0 && layer < 32 && ((layerMask >> layer) & 1u);
+}
+
+bool HitTriggers(QueryTriggerInteraction q)
+{
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+}
+
+bool BroadphaseAccepts(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitTriggers)
+{
+    auto* info = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!info) return false;
+    if (info->trigger && !hitTriggers) return false;
+    // Compounds are filtered child by child.
+    return !info->collider || Reportable(info->collider, layerMask, hitTriggers);
+}
+
+class OverlapCallback : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCallback(const btCollisionObject* query, uint32_t mask, bool triggers) : query(query), mask(mask), triggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return BroadphaseAccepts(proxy, mask, triggers); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override
+    {
+        if (cp.getDistance() > 0) return 0;
+        bool otherIs1 = w0->getCollisionObject() == query;
+        const btCollisionObject* other = otherIs1 ? w1->getCollisionObject() : w0->getCollisionObject();
+        auto* info = InfoOf(other);
+        if (!info) return 0;
+        Collider* c = info->ColliderAt(otherIs1 ? index1 : index0);
+        if (Reportable(c, mask, triggers)) found.push_back(c);
+        return 0;
+    }
+    const btCollisionObject* query;
+    uint32_t mask;
+    bool triggers;
+    std::vector<Collider*> found;
+};
+
+// Whether a point lies inside a convex shape (a ray starting there does not hit it).
+bool PointInside(const btCollisionShape* shape, const btTransform& pose, const btVector3& point)
+{
+    if (!shape || !shape->isConvex()) return false;
+    btGjkEpaSolver2::sResults results;
+    return btGjkEpaSolver2::SignedDistance(point, 0, static_cast<const btConvexShape*>(shape), pose, results) < 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the world
+
+struct PhysicsSystem::Impl {
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LayerFilter filter;
+    btEmptyShape empty;
+
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    std::vector<Joint*> joints;
+    std::vector<Rigidbody*> writeOrder; // parents before children
+    bool writeOrderDirty = true;
+    bool pending = false;
+    Vector3 appliedGravity{std::numeric_limits<float>::quiet_NaN(), 0, 0};
+    double stepsClock = 0;  // scaled time simulated so far
+    long stepCount = 0;
+    int stepsLeftInFrame = 0;
+    float lastStep = 0.02f;
+    std::vector<TriggerPair> triggerPairs;
+    std::vector<Rigidbody*> scratch;
+
+    Impl()
+    {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        ApplyGravity();
+    }
+
+    ~Impl()
+    {
+        for (Joint* j : joints) {
+            TearDownJoint(*j);
+            j->state->reg.registered = false;
+        }
+        for (Collider* c : colliders) {
+            RemoveOwnObject(*c->state);
+            c->state->owner = nullptr;
+            c->state->reg.registered = false;
+        }
+        for (Rigidbody* b : bodies) {
+            RemoveBodyFromWorld(*b->state);
+            if (b->state->body) b->state->body->setCollisionShape(&empty);
+            b->state->compound.reset();
+            b->state->children.clear();
+            b->state->colliders.clear();
+            b->state->reg.registered = false;
+        }
+    }
+
+    void ApplyGravity()
+    {
+        Vector3 g = Physics::gravity;
+        if (g == appliedGravity || !IsFinite(g)) return;
+        appliedGravity = g;
+        world.setGravity(ToBt(g));
+        for (Rigidbody* b : bodies) {
+            auto& s = *b->state;
+            if (s.body && !s.applied.useGravity) s.body->setGravity(btVector3(0, 0, 0));
+        }
+    }
+
+    template <class T>
+    static void AddTo(std::vector<T*>& list, T* item, Registration& r)
+    {
+        r.registered = true;
+        r.generation = g_generation;
+        r.index = list.size();
+        list.push_back(item);
+    }
+    template <class T>
+    static void RemoveFrom(std::vector<T*>& list, T* item, Registration& r)
+    {
+        size_t i = r.index;
+        if (i < list.size() && list[i] == item) {
+            list[i] = list.back();
+            list[i]->state->reg.index = i;
+            list.pop_back();
+        }
+        r.registered = false;
+    }
+
+    // ------------------------------------------------------------ bodies
+
+    void RemoveBodyFromWorld(BodyState& s)
+    {
+        auto joints = s.joints;
+        for (Joint* j : joints) TearDownJoint(*j);
+        if (s.inWorld) {
+            world.removeRigidBody(s.body.get());
+            s.inWorld = false;
+        }
+    }
+
+    // Takes the body out until its shape is rebuilt; nothing keeps pointing at colliders' shapes.
+    void MarkBodyDirty(Rigidbody& b)
+    {
+        auto& s = *b.state;
+        RemoveBodyFromWorld(s);
+        if (s.body) s.body->setCollisionShape(&empty);
+        s.compound.reset();
+        s.children.clear();
+        s.info.children = nullptr;
+        s.info.collider = nullptr;
+        s.shapeDirty = true;
+        pending = true;
+    }
+
+    btTransform SimulatedObjectPose(const BodyState& s) const { return s.body->getWorldTransform() * s.offset.inverse(); }
+
+    // Object pose to start a rebuilt body from: the simulated one unless the transform was moved.
+    btTransform RebuildPose(Rigidbody& b)
+    {
+        auto& s = *b.state;
+        bool simulated = s.built && !s.applied.isKinematic && !b.isKinematic && s.xf->Version() == s.writtenVersion;
+        return simulated ? SimulatedObjectPose(s) : WorldPose(s.xf);
+    }
+
+    static int Depth(const Transform* t)
+    {
+        int d = 0;
+        for (const Transform* p = t->GetParent(); p; p = p->GetParent()) ++d;
+        return d;
+    }
+
+    int BodyLayer(Rigidbody& b) const
+    {
+        auto& s = *b.state;
+        if (s.children.size() == 1) return s.children[0]->gameObject()->layer;
+        return b.gameObject()->layer;
+    }
+
+    void ApplyCcd(Rigidbody& b)
+    {
+        auto& s = *b.state;
+        btScalar radius = 0;
+        if (b.collisionDetectionMode != CollisionDetectionMode::Discrete && !s.children.empty()) {
+            btVector3 mn, mx;
+            s.body->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
+            btVector3 half = (mx - mn) * btScalar(0.5);
+            radius = std::max(btScalar(0), std::min({half.x(), half.y(), half.z()}));
+        }
+        // The swept sphere stays inside the shape, so a sweep never starts in contact with something
+        // the shape does not touch.
+        s.body->setCcdMotionThreshold(radius);
+        s.body->setCcdSweptSphereRadius(radius * btScalar(0.9));
+    }
+
+    void ApplyFactors(Rigidbody& b)
+    {
+        auto& s = *b.state;
+        auto c = b.constraints;
+        s.body->setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                          HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                          HasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+        s.body->setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                           HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                           HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    }
+
+    void ApplyDamping(Rigidbody& b, float step)
+    {
+        auto& s = *b.state;
+        s.body->setDamping(DampingFor(b.drag, step), DampingFor(b.angularDrag, step));
+        s.dampingStep = step;
+    }
+
+    void ApplyGravityFlag(Rigidbody& b)
+    {
+        auto& s = *b.state;
+        if (b.useGravity) {
+            s.body->setFlags(s.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            s.body->setGravity(world.getGravity());
+        } else {
+            s.body->setFlags(s.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            s.body->setGravity(btVector3(0, 0, 0));
+        }
+    }
+
+    void Remember(Rigidbody& b)
+    {
+        auto& a = b.state->applied;
+        a.mass = b.mass;
+        a.drag = b.drag;
+        a.angularDrag = b.angularDrag;
+        a.useGravity = b.useGravity;
+        a.isKinematic = b.isKinematic;
+        a.interpolation = b.interpolation;
+        a.ccd = b.collisionDetectionMode;
+        a.constraints = b.constraints;
+    }
+
+    void Rebuild(Rigidbody& b)
+    {
+        auto& s = *b.state;
+        btTransform objPose = RebuildPose(b);
+        bool wasKinematic = s.applied.isKinematic;
+        MarkBodyDirty(b);
+        s.shapeDirty = false;
+
+        std::vector<Collider*> solids;
+        for (Collider* c : s.colliders)
+            if (!c->state->trigger && c->state->hasShape) solids.push_back(c);
+        std::sort(solids.begin(), solids.end(), [](Collider* x, Collider* y) { return x->Serial() < y->Serial(); });
+
+        float mass = b.mass;
+        if (!(mass >= MIN_MASS) || !std::isfinite(mass)) {
+            if (!s.warnedMass) {
+                Debug::LogWarning("Rigidbody on \"" + b.gameObject()->name + "\" has mass " + std::to_string(mass) +
+                                  "; using " + std::to_string(MIN_MASS));
+                s.warnedMass = true;
+            }
+            mass = MIN_MASS;
+        }
+        btScalar simMass = b.isKinematic ? 0 : mass;
+
+        btCollisionShape* shape = &empty;
+        btVector3 inertia(0, 0, 0);
+        btTransform offset = btTransform::getIdentity();
+        if (solids.size() == 1) {
+            auto& cs = *solids[0]->state;
+            offset = cs.rel * btTransform(btQuaternion::getIdentity(), cs.built.centroid);
+            shape = cs.built.shape.get();
+            shape->calculateLocalInertia(mass, inertia);
+        } else if (solids.size() > 1) {
+            // Mass spread by volume; centre of mass and principal axes of the whole.
+            btScalar totalVolume = 0;
+            for (Collider* c : solids) totalVolume += std::max(btScalar(0), c->state->built.volume);
+            std::vector<btTransform> poses;
+            std::vector<btScalar> masses;
+            btVector3 com(0, 0, 0);
+            for (Collider* c : solids) {
+                auto& cs = *c->state;
+                btScalar m = totalVolume > 0 ? mass * std::max(btScalar(0), cs.built.volume) / totalVolume : mass / btScalar(solids.size());
+                poses.push_back(cs.rel * btTransform(btQuaternion::getIdentity(), cs.built.centroid));
+                masses.push_back(m);
+                com += poses.back().getOrigin() * m;
+            }
+            com /= mass;
+            btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
+            for (size_t i = 0; i < solids.size(); ++i) {
+                btVector3 li;
+                solids[i]->state->built.shape->calculateLocalInertia(masses[i], li);
+                btMatrix3x3 r = poses[i].getBasis();
+                btMatrix3x3 local(li.x(), 0, 0, 0, li.y(), 0, 0, 0, li.z());
+                btMatrix3x3 rotated = r * local * r.transpose();
+                btVector3 d = poses[i].getOrigin() - com;
+                btScalar d2 = d.length2();
+                btMatrix3x3 shift(d2 - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(),
+                                  -d.y() * d.x(), d2 - d.y() * d.y(), -d.y() * d.z(),
+                                  -d.z() * d.x(), -d.z() * d.y(), d2 - d.z() * d.z());
+                for (int row = 0; row < 3; ++row) tensor[row] += rotated[row] + shift[row] * masses[i];
+            }
+            btMatrix3x3 principal;
+            tensor.diagonalize(principal, btScalar(1e-5), 20);
+            inertia = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
+            offset = btTransform(principal, com);
+            s.compound = std::make_unique<btCompoundShape>(true, int(solids.size()));
+            for (size_t i = 0; i < solids.size(); ++i)
+                s.compound->addChildShape(offset.inverse() * poses[i], solids[i]->state->built.shape.get());
+            shape = s.compound.get();
+        } else {
+            // No solid collider: a small sphere's inertia, so the body still turns under torque.
+            inertia = btVector3(1, 1, 1) * (btScalar(0.1) * mass);
+        }
+        s.children = solids;
+        s.offset = offset;
+
+        if (!s.body) {
+            btRigidBody::btRigidBodyConstructionInfo ci(simMass, nullptr, shape, inertia);
+            s.body = std::make_unique<btRigidBody>(ci);
+            s.body->setSleepingThresholds(btScalar(0.2), btScalar(0.25));
+        }
+        btRigidBody& rb = *s.body;
+        rb.setCollisionShape(shape);
+        rb.setMassProps(simMass, b.isKinematic ? btVector3(0, 0, 0) : inertia);
+
+        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (b.isKinematic) {
+            rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rb.setCollisionFlags(flags);
+            rb.forceActivationState(ACTIVE_TAG);
+            rb.setDeactivationTime(0);
+        }
+        if (!s.built || b.isKinematic != wasKinematic || b.isKinematic) {
+            // The switch stops the body; a kinematic body has only the motion its transform gives it.
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        rb.clearForces();
+
+        btTransform pose = objPose * offset;
+        rb.setCenterOfMassTransform(pose);
+        rb.setInterpolationWorldTransform(pose);
+        s.prevPose = s.currPose = pose;
+
+        s.info.body = &b;
+        s.info.collider = solids.size() == 1 ? solids[0] : nullptr;
+        s.info.children = solids.size() > 1 ? &s.children : nullptr;
+        s.info.trigger = false;
+        s.info.dynamic = !b.isKinematic;
+        s.info.layer = BodyLayer(b);
+        rb.setUserPointer(&s.info);
+
+        world.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        s.inWorld = true;
+        s.built = true;
+        ApplyGravityFlag(b);
+        ApplyFactors(b);
+        ApplyDamping(b, lastStep);
+        ApplyCcd(b);
+        rb.updateInertiaTensor();
+        Remember(b);
+        s.writtenVersion = s.xf->Version();
+        s.wasActive = true;
+        s.depth = Depth(s.xf);
+        writeOrderDirty = true;
+
+        for (Collider* c : s.colliders)
+            if (c->state->trigger) PlaceOwnObject(*c);
+        for (Joint* j : joints)
+            if (!j->state->constraint) pending = true;
+    }
+
+    // Applies changed authored fields of a body; a change of mass or kinematic state rebuilds it.
+    void CheckBodyFields(Rigidbody& b)
+    {
+        auto& s = *b.state;
+        auto& a = s.applied;
+        if (!s.inWorld) return;
+        if (b.mass != a.mass || b.isKinematic != a.isKinematic) {
+            MarkBodyDirty(b);
+            return;
+        }
+        bool wake = false;
+        if (b.useGravity != a.useGravity) {
+            ApplyGravityFlag(b);
+            wake = true;
+        }
+        if (b.drag != a.drag || b.angularDrag != a.angularDrag) ApplyDamping(b, lastStep);
+        if (b.constraints != a.constraints) {
+            ApplyFactors(b);
+            s.body->updateInertiaTensor();
+            wake = true;
+        }
+        if (b.collisionDetectionMode != a.ccd) ApplyCcd(b);
+        if (b.interpolation != a.interpolation) s.prevPose = s.currPose = s.body->getWorldTransform();
+        if (wake) s.body->activate(true);
+        int layer = BodyLayer(b);
+        if (layer != s.info.layer) {
+            s.info.layer = layer;
+            if (auto* proxy = s.body->getBroadphaseHandle())
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        }
+        Remember(b);
+    }
+
+    // A kinematic body follows its transform; a dynamic one moved from outside is teleported.
+    void FollowTransform(Rigidbody& b)
+    {
+        auto& s = *b.state;
+        if (!s.inWorld || s.xf->Version() == s.writtenVersion) return;
+        s.writtenVersion = s.xf->Version();
+        Vector3 p = s.xf->GetPosition();
+        Quaternion q = s.xf->GetRotation();
+        if (!IsFinite(p) || !IsFinite(q)) return;
+        btTransform pose = ToBt(p, q) * s.offset;
+        s.body->setCenterOfMassTransform(pose);
+        s.body->setInterpolationWorldTransform(pose);
+        s.prevPose = s.currPose = pose;
+        s.body->activate(true);
+        world.updateSingleAabb(s.body.get());
+        for (Collider* c : s.colliders)
+            if (c->state->trigger) FollowBody(*c, s);
+    }
+
+    // ------------------------------------------------------------ colliders
+
+    Rigidbody* FindOwner(const Collider& c) const
+    {
+        for (const Transform* t = c.transform(); t; t = t->GetParent())
+            for (Component* comp : t->gameObject()->Components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp))
+                    if (Owns(rb->state->reg)) return rb;
+        return nullptr;
+    }
+
+    static btTransform RelativePose(const Collider& c, const Rigidbody& owner)
+    {
+        if (c.gameObject() == owner.gameObject()) return btTransform::getIdentity();
+        return WorldPose(owner.transform()).inverse() * WorldPose(c.transform());
+    }
+
+    void RemoveOwnObject(ColliderState& s)
+    {
+        if (s.objectInWorld) {
+            world.removeCollisionObject(s.object.get());
+            s.objectInWorld = false;
+        }
+    }
+
+    void FollowBody(Collider& c, const BodyState& bs)
+    {
+        auto& s = *c.state;
+        if (!s.objectInWorld) return;
+        s.object->setWorldTransform(bs.body->getWorldTransform() * s.relToBody);
+        world.updateSingleAabb(s.object.get());
+    }
+
+    // Static colliders and triggers are objects of their own: put one where its collider is.
+    void PlaceOwnObject(Collider& c)
+    {
+        auto& s = *c.state;
+        RemoveOwnObject(s);
+        BodyState* bs = s.owner ? s.owner->state.get() : nullptr;
+        if (!s.hasShape || (bs && !s.trigger)) return;
+        if (bs && !bs->inWorld) return; // placed when the body is rebuilt
+        if (!s.object) s.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *s.object;
+        o.setCollisionShape(s.built.shape.get());
+        int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        btTransform local(btQuaternion::getIdentity(), s.built.centroid);
+        if (bs) {
+            o.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            o.forceActivationState(DISABLE_DEACTIVATION);
+            s.relToBody = bs->offset.inverse() * s.rel * local;
+            o.setWorldTransform(bs->body->getWorldTransform() * s.relToBody);
+        } else {
+            o.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+            o.forceActivationState(ACTIVE_TAG);
+            Vector3 p = s.xf->GetPosition();
+            Quaternion q = s.xf->GetRotation();
+            if (!IsFinite(p) || !IsFinite(q)) return;
+            o.setWorldTransform(ToBt(p, q) * local);
+        }
+        s.info.body = s.owner;
+        s.info.collider = &c;
+        s.info.children = nullptr;
+        s.info.trigger = s.trigger;
+        s.info.dynamic = false;
+        s.info.layer = s.layer;
+        o.setUserPointer(&s.info);
+        world.addCollisionObject(&o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        s.objectInWorld = true;
+    }
+
+    void Detach(Collider& c)
+    {
+        auto& s = *c.state;
+        RemoveOwnObject(s);
+        if (!s.owner) return;
+        auto& bs = *s.owner->state;
+        bs.colliders.erase(std::remove(bs.colliders.begin(), bs.colliders.end(), &c), bs.colliders.end());
+        if (std::find(bs.children.begin(), bs.children.end(), &c) != bs.children.end() || !s.trigger) MarkBodyDirty(*s.owner);
+        s.owner = nullptr;
+    }
+
+    void Attach(Collider& c, Rigidbody* owner)
+    {
+        auto& s = *c.state;
+        s.owner = owner;
+        if (owner) {
+            owner->state->colliders.push_back(&c);
+            s.rel = RelativePose(c, *owner);
+            if (!s.trigger) MarkBodyDirty(*owner);
+            else PlaceOwnObject(c);
+        } else {
+            PlaceOwnObject(c);
+        }
+    }
+
+    bool BuildShape(Collider& c, Vector3 scale, bool forBody)
+    {
+        auto& s = *c.state;
+        ColliderShape shape;
+        bool ok = false;
+        World::Get().SafeCall(&c, "BuildShape", [&] { ok = c.BuildShape(scale, forBody, shape); });
+        s.built = std::move(shape);
+        s.hasShape = ok && s.built.shape;
+        s.builtForBody = forBody;
+        if (s.hasShape) s.built.shape->setUserPointer(&c);
+        if (forBody && !s.warnedConcave)
+            if (auto* mc = dynamic_cast<MeshCollider*>(&c); mc && !mc->convex && s.hasShape) {
+                Debug::LogWarning("MeshCollider on \"" + c.gameObject()->name +
+                                  "\" is not convex; it moves with a rigid body, so its convex hull is used");
+                s.warnedConcave = true;
+            }
+        return s.hasShape;
+    }
+
+    // Everything about one collider: its owner, shape, trigger flag, layer and pose.
+    void ResolveCollider(Collider& c)
+    {
+        auto& s = *c.state;
+        s.pending = false;
+        s.seenVersion = s.xf->Version();
+        Rigidbody* owner = FindOwner(c);
+        Vector3 scale = Abs(s.xf->GetLossyScale());
+        Collider::ShapeKey key = c.Key();
+        bool trigger = c.isTrigger;
+        int layer = c.gameObject()->layer;
+        bool reshape = !s.hasShape || !(key == s.key) || !(scale == s.scale) || s.builtForBody != (owner != nullptr);
+        if (reshape || owner != s.owner || trigger != s.trigger) {
+            Detach(c);
+            s.trigger = trigger;
+            s.layer = layer;
+            if (reshape) {
+                s.key = key;
+                s.scale = scale;
+                BuildShape(c, scale, owner != nullptr);
+            }
+            Attach(c, owner);
+            return;
+        }
+        if (layer != s.layer) {
+            s.layer = layer;
+            s.info.layer = layer;
+            if (s.objectInWorld)
+                if (auto* proxy = s.object->getBroadphaseHandle())
+                    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        }
+        if (owner) {
+            btTransform rel = RelativePose(c, *owner);
+            if (SamePose(rel, s.rel, POSE_TOLERANCE)) return;
+            s.rel = rel;
+            if (!s.trigger) MarkBodyDirty(*owner);
+            else PlaceOwnObject(c);
+        } else if (s.objectInWorld) {
+            Vector3 p = s.xf->GetPosition();
+            Quaternion q = s.xf->GetRotation();
+            if (!IsFinite(p) || !IsFinite(q)) return;
+            s.object->setWorldTransform(ToBt(p, q) * btTransform(btQuaternion::getIdentity(), s.built.centroid));
+            world.updateSingleAabb(s.object.get());
+        }
+    }
+
+    void CheckCollider(Collider& c, bool fields)
+    {
+        auto& s = *c.state;
+        bool look = s.pending || s.xf->Version() != s.seenVersion;
+        if (!look && fields)
+            look = !(c.Key() == s.key) || c.isTrigger != s.trigger || c.gameObject()->layer != s.layer;
+        if (look) ResolveCollider(c);
+    }
+
+    // ------------------------------------------------------------ joints
+
+    void TearDownJoint(Joint& j)
+    {
+        auto& s = *j.state;
+        if (!s.constraint) return;
+        world.removeConstraint(s.constraint.get());
+        for (Rigidbody* r : {s.a, s.b})
+            if (r) {
+                auto& list = r->state->joints;
+                list.erase(std::remove(list.begin(), list.end(), &j), list.end());
+            }
+        s.constraint.reset();
+        s.a = s.b = nullptr;
+        pending = true;
+    }
+
+    void RememberJoint(Joint& j)
+    {
+        auto& s = *j.state;
+        s.key = j.Key();
+        s.anchor = j.anchor;
+        s.axis = j.axis;
+        s.connectedAnchor = j.connectedAnchor;
+        s.autoConfigure = j.autoConfigureConnectedAnchor;
+        s.enableCollision = j.enableCollision;
+    }
+
+    bool JointChanged(const Joint& j) const
+    {
+        auto& s = *j.state;
+        return !(j.Key() == s.key) || !(j.anchor == s.anchor) || !(j.axis == s.axis) ||
+               !(j.connectedAnchor == s.connectedAnchor) || j.autoConfigureConnectedAnchor != s.autoConfigure ||
+               j.enableCollision != s.enableCollision || j.connectedBody.RawId() != s.configuredWith;
+    }
+
+    // `report`: log a joint that cannot be made (only at a step, when construction is surely over).
+    void TryBuildJoint(Joint& j, bool report)
+    {
+        auto& s = *j.state;
+        if (s.constraint) return;
+        Rigidbody* a = j.gameObject()->GetComponent<Rigidbody>();
+        bool wantsB = j.connectedBody.RawId().index != 0;
+        Rigidbody* b = j.connectedBody.Get();
+        if (!a || !Owns(a->state->reg) || a == b) {
+            if (report && !s.warned && (!a || a == b)) {
+                Debug::LogError("Joint on \"" + j.gameObject()->name + "\" needs a Rigidbody on its object" +
+                                (a == b && a ? " other than its connected body" : ""));
+                s.warned = true;
+            }
+            return;
+        }
+        if (wantsB && (!b || !Owns(b->state->reg))) return; // the connected body is gone or not yet built
+        auto& sa = *a->state;
+        if (!sa.inWorld || (b && !b->state->inWorld)) return;
+
+        Vector3 lossyA = j.transform()->GetLossyScale();
+        btTransform jointLocal(ToBt(j.FrameRotation().Normalized()), ToBt(Vector3::Scale(j.anchor, lossyA)));
+        if (!s.configured || s.configuredWith != j.connectedBody.RawId() || !(j.anchor == s.anchor) ||
+            !(j.axis == s.axis) || j.autoConfigureConnectedAnchor != s.autoConfigure ||
+            !(j.connectedAnchor == s.connectedAnchor)) {
+            // The rest pose is the pose now.
+            btTransform jointWorld = SimulatedObjectPose(sa) * jointLocal;
+            if (b) {
+                Vector3 lossyB = b->transform()->GetLossyScale();
+                btTransform objB = SimulatedObjectPose(*b->state);
+                s.connectedFrame = objB.inverse() * jointWorld;
+                if (j.autoConfigureConnectedAnchor) {
+                    Vector3 o = FromBt(s.connectedFrame.getOrigin());
+                    j.connectedAnchor = {lossyB.x != 0 ? o.x / lossyB.x : 0, lossyB.y != 0 ? o.y / lossyB.y : 0,
+                                         lossyB.z != 0 ? o.z / lossyB.z : 0};
+                } else {
+                    s.connectedFrame.setOrigin(ToBt(Vector3::Scale(j.connectedAnchor, lossyB)));
+                }
+            } else {
+                s.connectedFrame = jointWorld;
+                if (j.autoConfigureConnectedAnchor) j.connectedAnchor = FromBt(jointWorld.getOrigin());
+                else s.connectedFrame.setOrigin(ToBt(j.connectedAnchor));
+            }
+            s.configured = true;
+            s.configuredWith = j.connectedBody.RawId();
+        }
+        RememberJoint(j);
+
+        btTransform frameA = sa.offset.inverse() * jointLocal;
+        btTransform frameB = b ? b->state->offset.inverse() * s.connectedFrame : s.connectedFrame;
+        btRigidBody* rbB = b ? b->state->body.get() : nullptr;
+        std::unique_ptr<btTypedConstraint> made;
+        World::Get().SafeCall(&j, "CreateConstraint", [&] { made = j.CreateConstraint(*sa.body, rbB, frameA, frameB); });
+        if (!made) return;
+        s.constraint = std::move(made);
+        world.addConstraint(s.constraint.get(), !j.enableCollision);
+        s.a = a;
+        s.b = b;
+        sa.joints.push_back(&j);
+        if (b) b->state->joints.push_back(&j);
+        sa.body->activate(true);
+        if (b) b->state->body->activate(true);
+    }
+
+    // ------------------------------------------------------------ sync
+
+    void Flush()
+    {
+        if (!pending) return;
+        // Building may mark more work; a few rounds settle it.
+        for (int round = 0; round < 4 && pending; ++round) {
+            pending = false;
+            for (size_t i = 0; i < colliders.size(); ++i)
+                if (colliders[i]->state->pending) ResolveCollider(*colliders[i]);
+            for (size_t i = 0; i < bodies.size(); ++i)
+                if (bodies[i]->state->shapeDirty) Rebuild(*bodies[i]);
+            bool jointsWaiting = false;
+            for (size_t i = 0; i < joints.size(); ++i) {
+                TryBuildJoint(*joints[i], false);
+                if (!joints[i]->state->constraint) jointsWaiting = true;
+            }
+            // Joints that wait for a body are tried again when a body is built.
+            if (jointsWaiting && !pending) break;
+        }
+    }
+
+    void SyncTransforms()
+    {
+        Flush();
+        for (size_t i = 0; i < colliders.size(); ++i) CheckCollider(*colliders[i], false);
+        Flush();
+        for (size_t i = 0; i < bodies.size(); ++i) FollowTransform(*bodies[i]);
+    }
+
+    // Before a step: every authored field, layer and transform.
+    void SyncAll()
+    {
+        ApplyGravity();
+        Flush();
+        for (size_t i = 0; i < colliders.size(); ++i) CheckCollider(*colliders[i], true);
+        for (size_t i = 0; i < bodies.size(); ++i) CheckBodyFields(*bodies[i]);
+        for (size_t i = 0; i < joints.size(); ++i) {
+            Joint& j = *joints[i];
+            if (j.state->constraint && JointChanged(j)) TearDownJoint(j);
+        }
+        Flush();
+        for (size_t i = 0; i < joints.size(); ++i) TryBuildJoint(*joints[i], true);
+        for (size_t i = 0; i < bodies.size(); ++i) FollowTransform(*bodies[i]);
+    }
+
+    void RefreshBody(Rigidbody& b)
+    {
+        Flush();
+        auto& s = *b.state;
+        if (!Owns(s.reg)) return;
+        CheckBodyFields(b);
+        for (size_t i = 0; i < s.colliders.size(); ++i) CheckCollider(*s.colliders[i], true);
+        Flush();
+        FollowTransform(b);
+    }
+
+    // ------------------------------------------------------------ step
+
+    void UpdateWriteOrder()
+    {
+        if (!writeOrderDirty) return;
+        writeOrder = bodies;
+        std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                         [](Rigidbody* x, Rigidbody* y) { return x->state->depth < y->state->depth; });
+        writeOrderDirty = false;
+    }
+
+    void WritePose(BodyState& s, const btTransform& pose)
+    {
+        btTransform obj = pose * s.offset.inverse();
+        s.xf->SetPositionAndRotation(FromBt(obj.getOrigin()), FromBt(obj.getRotation()));
+        s.writtenVersion = s.xf->Version();
+    }
+
+    void MarkCollidersSeen(BodyState& s)
+    {
+        for (Collider* c : s.colliders) c->state->seenVersion = c->state->xf->Version();
+    }
+
+    // Dynamic bodies write their simulated pose, parents before children (a child written first
+    // would be moved again by its parent).
+    void WriteBack()
+    {
+        UpdateWriteOrder();
+        for (Rigidbody* b : writeOrder) {
+            auto& s = *b->state;
+            if (!s.inWorld || s.applied.isKinematic) continue;
+            bool active = s.body->isActive();
+            bool moved = s.xf->Version() != s.writtenVersion; // by a parent written just now
+            s.currPose = s.body->getWorldTransform();
+            if (!active && !s.wasActive && !moved) continue;
+            s.wasActive = active;
+            WritePose(s, s.currPose);
+            MarkCollidersSeen(s);
+            for (Collider* c : s.colliders)
+                if (c->state->trigger) FollowBody(*c, s);
+        }
+    }
+
+    // Bodies with interpolation show a pose between the last two steps (or carried forward).
+    void WriteInterpolated()
+    {
+        UpdateWriteOrder();
+        double step = lastStep > 0 ? double(lastStep) : 0.02;
+        btScalar f = btScalar(std::clamp((World::Get().ScaledClock() - stepsClock) / step, 0.0, 1.0));
+        // Moved from outside since the step: that pose wins and is taken over at the next step.
+        // Decided before writing, since writing a parent moves its children too.
+        std::vector<Rigidbody*>& shown = scratch;
+        shown.clear();
+        for (Rigidbody* b : writeOrder) {
+            auto& s = *b->state;
+            if (!s.inWorld || s.applied.isKinematic || s.applied.interpolation == RigidbodyInterpolation::None) continue;
+            if (s.xf->Version() == s.writtenVersion) shown.push_back(b);
+        }
+        for (Rigidbody* b : shown) {
+            auto& s = *b->state;
+            btTransform pose;
+            if (s.applied.interpolation == RigidbodyInterpolation::Interpolate) {
+                pose.setOrigin(s.prevPose.getOrigin().lerp(s.currPose.getOrigin(), f));
+                pose.setRotation(s.prevPose.getRotation().slerp(s.currPose.getRotation(), f));
+            } else {
+                btTransformUtil::integrateTransform(s.currPose, s.body->getLinearVelocity(), s.body->getAngularVelocity(),
+                                                    f * btScalar(step), pose);
+            }
+            WritePose(s, pose);
+            MarkCollidersSeen(s);
+        }
+    }
+
+    void Step(float dt)
+    {
+        SyncAll();
+        if (dt != lastStep) {
+            lastStep = dt;
+            for (Rigidbody* b : bodies)
+                if (b->state->inWorld) ApplyDamping(*b, dt);
+        }
+        for (Rigidbody* b : bodies) {
+            auto& s = *b->state;
+            if (s.inWorld) s.prevPose = s.body->getWorldTransform();
+        }
+        world.stepSimulation(dt, 0);
+        ++stepCount;
+        stepsClock += double(dt);
+        WriteBack();
+        DispatchTriggers();
+    }
+
+    // ------------------------------------------------------------ triggers
+
+    std::vector<TriggerPair> CurrentTriggerPairs()
+    {
+        std::vector<TriggerPair> now;
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            auto* a = InfoOf(m->getBody0());
+            auto* b = InfoOf(m->getBody1());
+            if (!a || !b || !(a->trigger || b->trigger)) continue;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() > 0) continue;
+                Collider* ca = a->ColliderAt(pt.m_index0);
+                Collider* cb = b->ColliderAt(pt.m_index1);
+                if (!ca || !cb || ca == cb) continue;
+                if (ca->Serial() > cb->Serial()) std::swap(ca, cb);
+                now.push_back({ca->Serial(), cb->Serial(), ca->Id(), cb->Id()});
+            }
+        }
+        std::sort(now.begin(), now.end());
+        now.erase(std::unique(now.begin(), now.end()), now.end());
+        return now;
+    }
+
+    static void Notify(GameObject* go, ObjectId otherId, bool enter)
+    {
+        std::vector<ObjectId> ids;
+        for (Component* c : go->Components()) ids.push_back(c->Id());
+        for (ObjectId id : ids) {
+            auto* comp = static_cast<Component*>(ObjectTable::Get().Resolve(id));
+            auto* other = static_cast<Collider*>(ObjectTable::Get().Resolve(otherId));
+            if (!comp || !other || !Live(comp) || !comp->isActiveAndEnabled()) continue;
+            if (enter) World::Get().SafeCall(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(*other); });
+            else World::Get().SafeCall(comp, "OnTriggerExit", [&] { comp->OnTriggerExit(*other); });
+        }
+    }
+
+    // The objects told about a collider's contact: its own, and its body's when that is another.
+    static std::vector<ObjectId> Recipients(const Collider& c)
+    {
+        std::vector<ObjectId> out{c.gameObject()->Id()};
+        Rigidbody* owner = c.state->owner;
+        if (owner && owner->gameObject() != c.gameObject()) out.push_back(owner->gameObject()->Id());
+        return out;
+    }
+
+    static void Deliver(const TriggerPair& p, bool enter)
+    {
+        auto* a = static_cast<Collider*>(ObjectTable::Get().Resolve(p.a));
+        auto* b = static_cast<Collider*>(ObjectTable::Get().Resolve(p.b));
+        if (!Live(a) || !Live(b)) return;
+        auto toA = Recipients(*a);
+        auto toB = Recipients(*b);
+        for (ObjectId go : toA)
+            if (auto* g = static_cast<GameObject*>(ObjectTable::Get().Resolve(go))) Notify(g, p.b, enter);
+        for (ObjectId go : toB)
+            if (auto* g = static_cast<GameObject*>(ObjectTable::Get().Resolve(go))) Notify(g, p.a, enter);
+    }
+
+    void DispatchTriggers()
+    {
+        std::vector<TriggerPair> now = CurrentTriggerPairs();
+        if (now.empty() && triggerPairs.empty()) return;
+        std::vector<TriggerPair> exits, enters;
+        std::set_difference(triggerPairs.begin(), triggerPairs.end(), now.begin(), now.end(), std::back_inserter(exits));
+        std::set_difference(now.begin(), now.end(), triggerPairs.begin(), triggerPairs.end(), std::back_inserter(enters));
+        triggerPairs = std::move(now);
+        // Callbacks may create, move or destroy anything; pairs are looked up again for each call.
+        for (const TriggerPair& p : exits) Deliver(p, false);
+        for (const TriggerPair& p : enters) Deliver(p, true);
+    }
+
+    void DropTriggerPairs(const Collider& c)
+    {
+        ObjectId id = c.Id();
+        triggerPairs.erase(std::remove_if(triggerPairs.begin(), triggerPairs.end(),
+                                          [&](const TriggerPair& p) { return p.a == id || p.b == id; }),
+                           triggerPairs.end());
+    }
+
+    // ------------------------------------------------------------ queries
+
+    // Long rays lose precision in Bullet's hit fraction; nothing lies beyond the world's bounds.
+    float RayLength(Vector3 origin, float maxDistance)
+    {
+        btVector3 mn, mx;
+        broadphase.getBroadphaseAabb(mn, mx);
+        btVector3 o = ToBt(origin);
+        btScalar far = 0;
+        for (int i = 0; i < 8; ++i) {
+            btVector3 corner((i & 1) ? mx.x() : mn.x(), (i & 2) ? mx.y() : mn.y(), (i & 4) ? mx.z() : mn.z());
+            far = std::max(far, (corner - o).length());
+        }
+        far += 1;
+        if (!std::isfinite(far)) far = 1e6f;
+        return std::min(maxDistance, far);
+    }
+
+    struct RayCallback : public btCollisionWorld::RayResultCallback {
+        btVector3 from, to;
+        uint32_t mask;
+        bool triggers;
+        bool all;
+        std::vector<std::pair<btScalar, std::pair<Collider*, btVector3>>> hits; // fraction, collider, normal
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return BroadphaseAccepts(proxy, mask, triggers); }
+
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+        {
+            auto* info = InfoOf(r.m_collisionObject);
+            if (!info) return m_closestHitFraction;
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            Collider* c = info->ColliderAt(child);
+            if (!Reportable(c, mask, triggers)) return m_closestHitFraction;
+            if (r.m_hitFraction <= btScalar(1e-4) && StartsInside(*r.m_collisionObject, *info, child)) return m_closestHitFraction;
+            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            hits.push_back({r.m_hitFraction, {c, n}});
+            if (!all) {
+                m_closestHitFraction = r.m_hitFraction;
+                m_collisionObject = r.m_collisionObject;
+            } else {
+                m_collisionObject = r.m_collisionObject;
+            }
+            return all ? m_closestHitFraction : r.m_hitFraction;
+        }
+
+        bool StartsInside(const btCollisionObject& o, const PhysicsObjectInfo& info, int child) const
+        {
+            const btCollisionShape* shape = o.getCollisionShape();
+            btTransform pose = o.getWorldTransform();
+            if (info.children && shape->isCompound()) {
+                auto* compound = static_cast<const btCompoundShape*>(shape);
+                if (child < 0 || child >= compound->getNumChildShapes()) return false;
+                pose = pose * compound->getChildTransform(child);
+                shape = compound->getChildShape(child);
+            }
+            return PointInside(shape, pose, from);
+        }
+    };
+
+    std::vector<RaycastHit> Ray(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
+                                QueryTriggerInteraction q, bool all)
+    {
+        std::vector<RaycastHit> out;
+        Vector3 dir = direction.Normalized();
+        if (dir == Vector3::zero() || !IsFinite(origin) || !IsFinite(dir) || !(maxDistance > 0)) return out;
+        SyncTransforms();
+        float length = RayLength(origin, maxDistance);
+        RayCallback cb;
+        cb.from = ToBt(origin);
+        cb.to = ToBt(origin + dir * length);
+        cb.mask = mask;
+        cb.triggers = HitTriggers(q);
+        cb.all = all;
+        world.rayTest(cb.from, cb.to, cb);
+        std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
+            return x.first != y.first ? x.first < y.first : x.second.first->Serial() < y.second.first->Serial();
+        });
+        std::vector<Collider*> seen;
+        for (auto& [fraction, hit] : cb.hits) {
+            if (std::find(seen.begin(), seen.end(), hit.first) != seen.end()) continue;
+            seen.push_back(hit.first);
+            RaycastHit h;
+            h.distance = float(fraction) * length;
+            h.point = origin + dir * h.distance;
+            h.normal = FromBt(hit.second).Normalized();
+            h.collider = hit.first;
+            out.push_back(h);
+            if (!all) break;
+        }
+        return out;
+    }
+
+    std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask, QueryTriggerInteraction q)
+    {
+        SyncTransforms();
+        btCollisionObject query;
+        query.setCollisionShape(&shape);
+        query.setWorldTransform(pose);
+        OverlapCallback cb(&query, mask, HitTriggers(q));
+        world.contactTest(&query, cb);
+        std::sort(cb.found.begin(), cb.found.end(), [](Collider* x, Collider* y) { return x->Serial() < y->Serial(); });
+        cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+        return cb.found;
+    }
+};
+
+// ---------------------------------------------------------------- public face
+
+PhysicsSystem::PhysicsSystem() : impl(std::make_unique<Impl>())
+{
+    ++g_generation;
+    impl->stepsClock = World::Get().ScaledClock();
+}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem& PhysicsSystem::Get()
+{
+    if (!g_instance) {
+        g_instance = new PhysicsSystem();
+        World::Get().AddSystem(g_instance);
+    }
+    return *g_instance;
+}
+
+PhysicsSystem* PhysicsSystem::Existing() { return g_instance; }
+
+void PhysicsSystem::Install(const std::string& assetsRoot)
+{
+    Get();
+    Physics::LoadSettings(assetsRoot + "/Settings/Physics.json");
+}
+
+void PhysicsSystem::PollInput()
+{
+    // The interpolated pose is written after the frame's last step, or now when no step is due.
+    double step = double(Time::fixedDeltaTime);
+    double due = World::Get().ScaledClock() - impl->stepsClock;
+    impl->stepsLeftInFrame = step > 0 ? int(std::floor((due + 1e-9) / step)) : 0;
+    if (impl->stepsLeftInFrame <= 0) {
+        impl->stepsLeftInFrame = 0;
+        impl->WriteInterpolated();
+    }
+}
+
+void PhysicsSystem::FixedStep(float dt)
+{
+    if (!(dt > 0)) return;
+    impl->Step(dt);
+    if (impl->stepsLeftInFrame > 0 && --impl->stepsLeftInFrame == 0) impl->WriteInterpolated();
+}
+
+void PhysicsSystem::Register(Rigidbody* b)
+{
+    auto& s = *b->state;
+    if (Owns(s.reg)) return;
+    Impl::AddTo(impl->bodies, b, s.reg);
+    s.xf = b->transform();
+    s.shapeDirty = true;
+    s.built = false;
+    s.colliders.clear();
+    s.children.clear();
+    impl->pending = true;
+    impl->writeOrderDirty = true;
+    // Colliders below may belong to this body now.
+    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>())
+        if (Owns(c->state->reg)) c->state->pending = true;
+}
+
+void PhysicsSystem::Unregister(Rigidbody* b)
+{
+    auto& s = *b->state;
+    if (!Owns(s.reg)) {
+        s.reg.registered = false;
+        return;
+    }
+    impl->RemoveBodyFromWorld(s);
+    if (s.body) s.body->setCollisionShape(&impl->empty);
+    s.compound.reset();
+    s.children.clear();
+    s.info.children = nullptr;
+    for (Collider* c : s.colliders) {
+        // They fall to an ancestor's body or become static at the next flush.
+        impl->RemoveOwnObject(*c->state);
+        c->state->owner = nullptr;
+        c->state->pending = true;
+    }
+    s.colliders.clear();
+    Impl::RemoveFrom(impl->bodies, b, s.reg);
+    impl->pending = true;
+    impl->writeOrderDirty = true;
+}
+
+void PhysicsSystem::Register(Collider* c)
+{
+    auto& s = *c->state;
+    if (Owns(s.reg)) return;
+    Impl::AddTo(impl->colliders, c, s.reg);
+    s.xf = c->transform();
+    s.pending = true;
+    s.owner = nullptr;
+    impl->pending = true;
+}
+
+void PhysicsSystem::Unregister(Collider* c)
+{
+    auto& s = *c->state;
+    if (!Owns(s.reg)) {
+        s.reg.registered = false;
+        return;
+    }
+    impl->Detach(*c);
+    impl->DropTriggerPairs(*c);
+    Impl::RemoveFrom(impl->colliders, c, s.reg);
+}
+
+void PhysicsSystem::Register(Joint* j)
+{
+    auto& s = *j->state;
+    if (Owns(s.reg)) return;
+    Impl::AddTo(impl->joints, j, s.reg);
+    impl->pending = true;
+}
+
+void PhysicsSystem::Unregister(Joint* j)
+{
+    auto& s = *j->state;
+    if (!Owns(s.reg)) {
+        s.reg.registered = false;
+        return;
+    }
+    impl->TearDownJoint(*j);
+    Impl::RemoveFrom(impl->joints, j, s.reg);
+}
+
+void PhysicsSystem::Flush() { impl->Flush(); }
+void PhysicsSystem::SyncTransforms() { impl->SyncTransforms(); }
+void PhysicsSystem::RefreshBody(Rigidbody& body) { impl->RefreshBody(body); }
+
+bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                            QueryTriggerInteraction triggers)
+{
+    auto hits = impl->Ray(origin, direction, maxDistance, layerMask, triggers, false);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                  uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    return impl->Ray(origin, direction, maxDistance, layerMask, triggers, true);
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                                 uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    Vector3 half = Abs(halfExtents);
+    if (!IsFinite(center) || !IsFinite(half) || !IsFinite(orientation)) return {};
+    btBoxShape box(ToBt(half));
+    box.setMargin(0); // the exact box, corners included
+    return impl->Overlap(box, ToBt(center, orientation.Normalized()), layerMask, triggers);
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(Vector3 position, float radius, uint32_t layerMask,
+                                                    QueryTriggerInteraction triggers)
+{
+    if (!IsFinite(position) || !std::isfinite(radius)) return {};
+    btSphereShape sphere(std::fabs(radius));
+    return impl->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), layerMask, triggers);
+}
+
+void PhysicsSystem::RefilterPairs()
+{
+    // New proxies: pairs are made again under the current collision matrix, in both directions.
+    auto& objects = impl->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) impl->world.refreshBroadphaseProxy(objects[i]);
+}
+
+Bounds PhysicsSystem::ColliderBounds(const Collider& c)
+{
+    impl->Flush();
+    auto& s = *c.state;
+    Bounds out(c.transform()->GetPosition(), Vector3::zero());
+    if (!Owns(s.reg) || !s.hasShape) return out;
+    btVector3 mn, mx;
+    if (s.objectInWorld) {
+        s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
+    } else if (s.owner && s.owner->state->inWorld) {
+        auto& bs = *s.owner->state;
+        btTransform pose = bs.body->getWorldTransform() * bs.offset.inverse() * s.rel *
+                           btTransform(btQuaternion::getIdentity(), s.built.centroid);
+        s.built.shape->getAabb(pose, mn, mx);
+    } else {
+        return out;
+    }
+    out.SetMinMax(FromBt(mn), FromBt(mx));
+    return out;
+}
+
+Rigidbody* PhysicsSystem::AttachedBody(const Collider& c)
+{
+    impl->Flush();
+    return Owns(c.state->reg) ? c.state->owner : nullptr;
+}
+
+long PhysicsSystem::StepCount() const { return impl->stepCount; }
+btDiscreteDynamicsWorld& PhysicsSystem::BulletWorld() { return impl->world; }
+
+} // namespace engine

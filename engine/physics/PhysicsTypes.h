@@ -1,0 +1,5 @@
+#pragma once
+// Registers the physics components (bodies, colliders, joints) by name for content files.
+namespace engine {
+void RegisterPhysicsTypes();
+} // namespace engine

@@ -1,0 +1,773 @@
+#include "engine/render/backend/GlesRenderBackend.h"
+
+#include "engine/core/Debug.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+const char* MESH_VS = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* MESH_FS = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uLit;
+uniform float uSmoothness;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowStrength;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+
+// 1 where the light reaches the point, 0 in full shadow (four filtered taps).
+float Sunlit(vec3 n, float ndl) {
+    vec4 sc = uShadowMatrix * vec4(vWorld, 1.0);
+    vec3 p = sc.xyz / sc.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = mix(0.0025, 0.0006, ndl);
+    vec2 texel = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
+    float lit = 0.0;
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
+    return lit * 0.25;
+}
+
+void main() {
+    // Textures are stored top row first; mesh UVs have v growing upwards.
+    vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    vec3 rgb = base.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 l = -uLightDir;
+        float ndl = max(dot(n, l), 0.0);
+        if (uShadowStrength > 0.0 && ndl > 0.0) ndl *= 1.0 - uShadowStrength * (1.0 - Sunlit(n, ndl));
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vec3 v = normalize(uCameraPos - vWorld);
+        vec3 h = normalize(l + v);
+        float shininess = mix(6.0, 120.0, uSmoothness);
+        float spec = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * 0.5 * step(0.0001, ndl) * ndl;
+        // A touch of rim light keeps silhouettes readable against the background.
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+        rgb = base.rgb * (ambient + uLightColor * ndl) + uLightColor * spec + ambient * rim;
+    }
+    rgb += uEmission;
+    if (uFog.y > uFog.x) {
+        float f = clamp((length(vWorld - uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        rgb = mix(rgb, uFogColor, f);
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* SHADOW_VS = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* SHADOW_FS = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* EFFECT_VS = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* EFFECT_FS = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+out vec4 fragColor;
+void main() {
+    // Distance from the centre line (a strip) or the centre (a sprite), 1 at the edge.
+    float d;
+    if (vParams.x < 0.0) {
+        d = length(vUv);
+    } else {
+        float dx = max(0.0, max(-vUv.x, vUv.x - vParams.x));
+        d = length(vec2(dx, vUv.y));
+    }
+    if (d >= 1.0) discard;
+    float core = vParams.y;
+    float glow = vParams.z;
+    float aa = max(fwidth(d), 0.02);
+    float c = 1.0 - smoothstep(core - aa, core + aa, d);
+    float halo = (1.0 - d) * (1.0 - d) * glow;
+    float a = vColor.a * clamp(c + halo * (1.0 - c), 0.0, 1.0);
+    vec3 rgb = mix(vColor.rgb, vec3(1.0), c * 0.6);
+    fragColor = vec4(rgb * a, a);
+}
+)";
+
+const char* UI_VS = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* UI_FS = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, std::string& error)
+{
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+        error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error)
+{
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+        error = std::string("shader link failed: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+};
+
+struct UiVertex {
+    float position[2];
+    float uv[2];
+    float color[4];
+};
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::vector<std::pair<size_t, GLsizei>> subs; // byte offset and index count of each sub-mesh
+};
+
+struct GpuTexture {
+    std::weak_ptr<Texture> owner;
+    uint64_t version = 0;
+    GLuint id = 0;
+};
+
+constexpr int SHADOW_MAP_SIZE = 2048;
+
+// Number of frames between sweeps of GPU copies whose CPU objects are gone.
+constexpr int SWEEP_INTERVAL = 120;
+
+} // namespace
+
+struct GlesRenderBackend::Impl {
+    GLuint meshProgram = 0, effectProgram = 0, uiProgram = 0, shadowProgram = 0;
+    struct {
+        GLint viewProj, color, texture, lit, smoothness, emission, lightDir, lightColor, ambientSky, ambientGround, cameraPos,
+            shadowMap, shadowMatrix, shadowStrength, fog, fogColor;
+    } mu{};
+    GLint shadowViewProj = -1;
+    GLuint shadowTexture = 0, shadowFbo = 0;
+    GLint effectViewProj = -1, uiScreen = -1, uiTexture = -1;
+    GLuint instanceBuffer = 0;
+    GLuint effectVao = 0, effectBuffer = 0;
+    GLuint uiVao = 0, uiBuffer = 0;
+    GLuint whiteTexture = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::vector<MeshVertex> vertexScratch;
+    std::vector<uint32_t> indexScratch;
+    std::vector<UiVertex> uiScratch;
+    Matrix4x4 viewProj;
+    int width = 1, height = 1;
+    long frame = 0;
+
+    ~Impl()
+    {
+        for (auto& [k, m] : meshes) Free(m);
+        for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+        GLuint buffers[] = {instanceBuffer, effectBuffer, uiBuffer};
+        glDeleteBuffers(3, buffers);
+        GLuint vaos[] = {effectVao, uiVao};
+        glDeleteVertexArrays(2, vaos);
+        glDeleteTextures(1, &whiteTexture);
+        glDeleteTextures(1, &shadowTexture);
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteProgram(shadowProgram);
+        glDeleteProgram(meshProgram);
+        glDeleteProgram(effectProgram);
+        glDeleteProgram(uiProgram);
+    }
+
+    static void Free(GpuMesh& m)
+    {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        m.vao = m.vbo = m.ibo = 0;
+    }
+
+    static bool SameOwner(const std::weak_ptr<Mesh>& w, const MeshPtr& p) { return !w.owner_before(p) && !p.owner_before(w); }
+    static bool SameOwner(const std::weak_ptr<Texture>& w, const TexturePtr& p) { return !w.owner_before(p) && !p.owner_before(w); }
+
+    // The GPU copy of a mesh, uploaded again when the mesh changed; null for an unusable mesh.
+    GpuMesh* Upload(const MeshPtr& mesh)
+    {
+        GpuMesh& g = meshes[mesh.get()];
+        if (g.vao && SameOwner(g.owner, mesh) && g.version == mesh->Version()) return &g;
+        // Another mesh at a recycled address, or a changed one: build it again.
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        g.owner = mesh;
+        g.version = mesh->Version();
+        const Mesh& m = *mesh;
+        size_t n = m.vertices.size();
+        bool hasNormals = m.normals.size() == n, hasUv = m.uv.size() == n;
+        std::vector<Vector3> smooth;
+        if (!hasNormals) {
+            // Normals from the faces, on a copy: the CPU mesh stays as it was given.
+            Mesh copy;
+            copy.vertices = m.vertices;
+            copy.subMeshes = m.subMeshes;
+            copy.RecalculateNormals();
+            smooth = std::move(copy.normals);
+        }
+        vertexScratch.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3& p = m.vertices[i];
+            Vector3 nn = hasNormals ? m.normals[i] : smooth[i];
+            Vector2 uv = hasUv ? m.uv[i] : Vector2{};
+            vertexScratch[i] = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {uv.x, uv.y}};
+        }
+        indexScratch.clear();
+        g.subs.clear();
+        size_t dropped = 0;
+        for (const auto& sub : m.subMeshes) {
+            size_t start = indexScratch.size();
+            for (size_t i = 0; i + 2 < sub.size(); i += 3) {
+                if (sub[i] >= n || sub[i + 1] >= n || sub[i + 2] >= n) {
+                    ++dropped;
+                    continue;
+                }
+                indexScratch.insert(indexScratch.end(), {sub[i], sub[i + 1], sub[i + 2]});
+            }
+            g.subs.push_back({start * sizeof(uint32_t), GLsizei(indexScratch.size() - start)});
+        }
+        if (dropped)
+            Debug::LogError("Mesh \"" + m.name + "\" has " + std::to_string(dropped) +
+                            " triangles with vertex numbers past its vertices: they are not drawn");
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(MeshVertex)), vertexScratch.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexScratch.size() * sizeof(uint32_t)), indexScratch.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+        for (GLuint a = 3; a <= 9; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        return &g;
+    }
+
+    GLuint TextureOf(const TexturePtr& tex)
+    {
+        if (!tex || tex->width <= 0 || tex->height <= 0 ||
+            tex->pixels.size() < size_t(tex->width) * size_t(tex->height) * 4)
+            return whiteTexture;
+        GpuTexture& g = textures[tex.get()];
+        if (g.id && SameOwner(g.owner, tex) && g.version == tex->Version()) return g.id;
+        if (!g.id) glGenTextures(1, &g.id);
+        g.owner = tex;
+        g.version = tex->Version();
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels.data());
+        GLint filter = tex->linearFilter ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return g.id;
+    }
+
+    void Sweep()
+    {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.owner.expired()) {
+                Free(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.owner.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Instanced draws of the batches with the bound program; with materials for the colour pass.
+    void DrawInstanced(const std::vector<InstanceData>& instances, const std::vector<MeshBatch>& batches, bool materials)
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(InstanceData)), instances.data(), GL_STREAM_DRAW);
+        const Material* current = nullptr;
+        for (const MeshBatch& b : batches) {
+            if (!b.mesh || !b.material || b.instanceCount == 0) continue;
+            if (size_t(b.firstInstance) + b.instanceCount > instances.size()) continue;
+            GpuMesh* g = Upload(b.mesh);
+            if (!g || b.subMesh < 0 || size_t(b.subMesh) >= g->subs.size() || g->subs[size_t(b.subMesh)].second == 0) continue;
+            if (materials && b.material != current) {
+                SetMaterial(*b.material);
+                current = b.material;
+            }
+            glBindVertexArray(g->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            size_t base = size_t(b.firstInstance) * sizeof(InstanceData);
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      (void*)(base + offsetof(InstanceData, model) + c * 4 * sizeof(float)));
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      (void*)(base + offsetof(InstanceData, normal) + c * 3 * sizeof(float)));
+            const auto& sub = g->subs[size_t(b.subMesh)];
+            glDrawElementsInstanced(GL_TRIANGLES, sub.second, GL_UNSIGNED_INT, (void*)sub.first, GLsizei(b.instanceCount));
+        }
+        glBindVertexArray(0);
+    }
+
+    void SetMaterial(const Material& m)
+    {
+        glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform1i(mu.lit, m.lit ? 1 : 0);
+        glUniform1f(mu.smoothness, std::clamp(m.smoothness, 0.f, 1.f));
+        glUniform3f(mu.emission, m.emission.r, m.emission.g, m.emission.b);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureOf(m.texture));
+        if (m.doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        switch (m.renderMode) {
+        case RenderMode::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case RenderMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            break;
+        case RenderMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+        }
+    }
+};
+
+GlesRenderBackend::GlesRenderBackend() : impl(std::make_unique<Impl>()) {}
+GlesRenderBackend::~GlesRenderBackend() = default;
+
+std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(std::string& error)
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        error = "no current OpenGL ES context";
+        return nullptr;
+    }
+    int major = 0;
+    if (std::sscanf(version, "OpenGL ES %d", &major) != 1 || major < 3) {
+        error = std::string("OpenGL ES 3.0 is needed, the context offers \"") + version + "\"";
+        return nullptr;
+    }
+    std::unique_ptr<GlesRenderBackend> b(new GlesRenderBackend());
+    Impl& d = *b->impl;
+    d.meshProgram = Link(MESH_VS, MESH_FS, error);
+    d.effectProgram = d.meshProgram ? Link(EFFECT_VS, EFFECT_FS, error) : 0;
+    d.uiProgram = d.effectProgram ? Link(UI_VS, UI_FS, error) : 0;
+    d.shadowProgram = d.uiProgram ? Link(SHADOW_VS, SHADOW_FS, error) : 0;
+    if (!d.shadowProgram) return nullptr;
+
+    GLuint p = d.meshProgram;
+    d.mu = {glGetUniformLocation(p, "uViewProj"),    glGetUniformLocation(p, "uColor"),
+            glGetUniformLocation(p, "uTexture"),     glGetUniformLocation(p, "uLit"),
+            glGetUniformLocation(p, "uSmoothness"),  glGetUniformLocation(p, "uEmission"),
+            glGetUniformLocation(p, "uLightDir"),    glGetUniformLocation(p, "uLightColor"),
+            glGetUniformLocation(p, "uAmbientSky"),  glGetUniformLocation(p, "uAmbientGround"),
+            glGetUniformLocation(p, "uCameraPos"),   glGetUniformLocation(p, "uShadowMap"),
+            glGetUniformLocation(p, "uShadowMatrix"), glGetUniformLocation(p, "uShadowStrength"),
+            glGetUniformLocation(p, "uFog"),         glGetUniformLocation(p, "uFogColor")};
+    d.shadowViewProj = glGetUniformLocation(d.shadowProgram, "uViewProj");
+    d.effectViewProj = glGetUniformLocation(d.effectProgram, "uViewProj");
+    d.uiScreen = glGetUniformLocation(d.uiProgram, "uScreen");
+    d.uiTexture = glGetUniformLocation(d.uiProgram, "uTexture");
+
+    glGenBuffers(1, &d.instanceBuffer);
+
+    glGenVertexArrays(1, &d.effectVao);
+    glGenBuffers(1, &d.effectBuffer);
+    glBindVertexArray(d.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.effectBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, params));
+
+    glGenVertexArrays(1, &d.uiVao);
+    glGenBuffers(1, &d.uiBuffer);
+    glBindVertexArray(d.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.uiBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &d.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, d.whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // The shadow map: depth only, compared in the sampler, filtered for soft edges.
+    glGenTextures(1, &d.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, d.shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &d.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    GLenum fboStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (fboStatus != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map cannot be drawn into (framebuffer status " + std::to_string(fboStatus) + ")";
+        return nullptr;
+    }
+
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "OpenGL ES set-up failed with error " + std::to_string(e);
+        return nullptr;
+    }
+    return b;
+}
+
+void GlesRenderBackend::BeginFrame(int width, int height)
+{
+    Impl& d = *impl;
+    d.width = std::max(1, width);
+    d.height = std::max(1, height);
+    glViewport(0, 0, d.width, d.height);
+    // Clockwise front faces: the world is left-handed and the projection keeps screen orientation.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlesRenderBackend::ClearOnly(Color c)
+{
+    glDepthMask(GL_TRUE);
+    glClearColor(c.r, c.g, c.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlesRenderBackend::BeginView(const ViewSetup& view, const SceneLighting& light)
+{
+    Impl& d = *impl;
+    GLbitfield mask = 0;
+    if (view.clearColorBuffer) {
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (view.clearDepth) mask |= GL_DEPTH_BUFFER_BIT;
+    glDepthMask(GL_TRUE);
+    if (mask) glClear(mask);
+    d.viewProj = view.projection * view.view;
+
+    glUseProgram(d.meshProgram);
+    glUniformMatrix4fv(d.mu.viewProj, 1, GL_FALSE, d.viewProj.m);
+    glUniform1i(d.mu.texture, 0);
+    glUniform3f(d.mu.lightDir, light.direction.x, light.direction.y, light.direction.z);
+    glUniform3f(d.mu.lightColor, light.color.r, light.color.g, light.color.b);
+    glUniform3f(d.mu.ambientSky, light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
+    glUniform3f(d.mu.ambientGround, light.ambientGround.r, light.ambientGround.g, light.ambientGround.b);
+    glUniform3f(d.mu.cameraPos, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    glUniform1i(d.mu.shadowMap, 1);
+    glUniformMatrix4fv(d.mu.shadowMatrix, 1, GL_FALSE, light.shadowViewProjection.m);
+    glUniform1f(d.mu.shadowStrength, light.shadowStrength);
+    glUniform2f(d.mu.fog, view.fogStart, view.fogEnd);
+    glUniform3f(d.mu.fogColor, view.fogColor.r, view.fogColor.g, view.fogColor.b);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, d.shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlesRenderBackend::DrawShadowMap(const std::vector<InstanceData>& instances, const std::vector<MeshBatch>& casters,
+                                      const Matrix4x4& lightViewProjection)
+{
+    Impl& d = *impl;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+    glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(d.shadowProgram);
+    glUniformMatrix4fv(d.shadowViewProj, 1, GL_FALSE, lightViewProjection.m);
+    // Both sides cast (thin blades, open meshes); the offset keeps lit faces out of their own shadow.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    d.DrawInstanced(instances, casters, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, d.width, d.height);
+}
+
+void GlesRenderBackend::DrawMeshes(const std::vector<InstanceData>& instances, const std::vector<MeshBatch>& batches)
+{
+    Impl& d = *impl;
+    glUseProgram(d.meshProgram);
+    d.DrawInstanced(instances, batches, true);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlesRenderBackend::DrawEffects(const std::vector<EffectVertex>& vertices, const std::vector<EffectBatch>& batches)
+{
+    Impl& d = *impl;
+    glUseProgram(d.effectProgram);
+    glUniformMatrix4fv(d.effectViewProj, 1, GL_FALSE, d.viewProj.m);
+    glBindVertexArray(d.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.effectBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(EffectVertex)), vertices.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    for (const EffectBatch& b : batches) {
+        // The shader writes premultiplied colour.
+        if (b.additive) glBlendFunc(GL_ONE, GL_ONE);
+        else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlesRenderBackend::Draw2D(const std::vector<Quad2D>& quads)
+{
+    Impl& d = *impl;
+    auto& v = d.uiScratch;
+    v.clear();
+    v.reserve(quads.size() * 6);
+    for (const Quad2D& q : quads) {
+        float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.width, y1 = q.rect.y + q.rect.height;
+        // uv rects count v from the top of the image, which is where the quad's top edge samples.
+        float u0 = q.uv.x, u1 = q.uv.x + q.uv.width, vTop = q.uv.y, vBottom = q.uv.y + q.uv.height;
+        Color c = q.color;
+        UiVertex bl{{x0, y0}, {u0, vBottom}, {c.r, c.g, c.b, c.a}};
+        UiVertex br{{x1, y0}, {u1, vBottom}, {c.r, c.g, c.b, c.a}};
+        UiVertex tr{{x1, y1}, {u1, vTop}, {c.r, c.g, c.b, c.a}};
+        UiVertex tl{{x0, y1}, {u0, vTop}, {c.r, c.g, c.b, c.a}};
+        v.insert(v.end(), {bl, br, tr, bl, tr, tl});
+    }
+    glUseProgram(d.uiProgram);
+    glUniform2f(d.uiScreen, float(d.width), float(d.height));
+    glUniform1i(d.uiTexture, 0);
+    glBindVertexArray(d.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    // One draw per run of quads with the same texture keeps the order exact.
+    size_t start = 0;
+    for (size_t i = 1; i <= quads.size(); ++i) {
+        if (i < quads.size() && quads[i].texture.get() == quads[start].texture.get()) continue;
+        glBindTexture(GL_TEXTURE_2D, d.TextureOf(quads[start].texture));
+        glDrawArrays(GL_TRIANGLES, GLint(start * 6), GLsizei((i - start) * 6));
+        start = i;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlesRenderBackend::EndFrame()
+{
+    Impl& d = *impl;
+    if (++d.frame % SWEEP_INTERVAL == 0) d.Sweep();
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        static bool reported = false;
+        if (!reported) Debug::LogWarning("OpenGL ES reported error " + std::to_string(e) + " while drawing a frame");
+        reported = true;
+    }
+}
+
+bool GlesRenderBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba)
+{
+    Impl& d = *impl;
+    width = d.width;
+    height = d.height;
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL gives the bottom row first.
+    size_t row = size_t(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rgba.data() + size_t(y) * row;
+        uint8_t* b = rgba.data() + size_t(height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return true;
+}
+
+size_t GlesRenderBackend::CachedMeshCount() const { return impl->meshes.size(); }
+size_t GlesRenderBackend::CachedTextureCount() const { return impl->textures.size(); }
+
+} // namespace engine
