@@ -16,15 +16,15 @@ TEST_F(ContentTest, BuildSettingsNameTheScenesInOrder)
     EXPECT_EQ(SceneManager::BuildIndexByName("Nope"), -1);
 }
 
-TEST_F(ContentTest, BuiltInBuildHasTheFourPlaceholderScenes)
+TEST_F(ContentTest, BuiltInBuildHasTheFourScenesInOrder)
 {
+    // Their content needs every module's types; here only the build order and the files count.
     Resources::SetRoot(Resources::DefaultRoot());
     ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
     const char* names[] = {"Start", "Menu", "LoadingScene", "Game"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(SceneManager::BuildIndexByName(names[i]), i);
-        EXPECT_TRUE(SceneManager::LoadSceneNow(i)) << names[i];
-        EXPECT_EQ(SceneManager::GetActiveScene()->name, names[i]);
+        EXPECT_FALSE(Resources::FindFile(SceneManager::ScenePathByBuildIndex(i), {".json"}).empty()) << names[i];
     }
     EXPECT_EQ(Errors(), 0) << LogText();
 }
