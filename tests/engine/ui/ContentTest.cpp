@@ -5,6 +5,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -70,4 +71,31 @@ TEST_F(AuthoredUi, CopiesKeepRectanglesAndAuthoredCalls)
     ASSERT_EQ(button->onClickCalls.size(), 2u);
     // The copy's calls point into the copy.
     EXPECT_EQ(button->onClickCalls[0].target.Get(), copy->transform()->Find("Panel/Content")->gameObject());
+}
+
+TEST_F(AuthoredUi, SpritesComeFromPngFilesAndShareTheTexture)
+{
+    auto sprite = Resources::Load<Sprite>("UI/Icons/dot");
+    ASSERT_TRUE(sprite);
+    ASSERT_TRUE(sprite->texture);
+    EXPECT_EQ(sprite->name, "dot");
+    EXPECT_EQ(sprite->texture, Resources::Load<Texture>("UI/Icons/dot"));
+    EXPECT_FLOAT_EQ(sprite->rect.width, 4.f);
+    EXPECT_FLOAT_EQ(sprite->rect.height, 2.f);
+
+    auto* image = ImageBox("icon", {0, 0}, {10, 10});
+    image->sprite = sprite;
+    image->SetNativeSize();
+    EXPECT_EQ(image->GetComponent<RectTransform>()->sizeDelta, Vector2(4, 2));
+    image->imageType = ImageType::Filled;
+    image->fillMethod = FillMethod::Vertical;
+    image->fillAmount = 0.5f;
+    Quad2D q = LastQuad();
+    EXPECT_EQ(q.texture, sprite->texture);
+    // The lower half of the picture: the bottom row of a texture stored from the top.
+    EXPECT_FLOAT_EQ(q.uv.y, 0.5f);
+    EXPECT_FLOAT_EQ(q.uv.height, 0.5f);
+    EXPECT_FLOAT_EQ(q.rect.height, 1 * 0.75f);
+    EXPECT_FALSE(Resources::Load<Sprite>("UI/Icons/none"));
+    app.log().Clear();
 }
