@@ -243,10 +243,51 @@ bool LoadNow(const SceneEntry& scene)
     return true;
 }
 
+// Indented JSON with short lists of plain values on one line: "position": [0, 1.8, -6].
+void Pretty(const json& j, int indent, std::string& out)
+{
+    auto pad = [&](int n) { out.append(size_t(n) * 2, ' '); };
+    auto flat = [](const json& a) {
+        if (a.size() > 8) return false;
+        for (const json& e : a)
+            if (e.is_structured()) return false;
+        return true;
+    };
+    if (j.is_object() && !j.empty()) {
+        out += "{\n";
+        size_t i = 0;
+        for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+            pad(indent + 1);
+            out += json(it.key()).dump() + ": ";
+            Pretty(it.value(), indent + 1, out);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        pad(indent);
+        out += "}";
+    } else if (j.is_array() && !j.empty() && !flat(j)) {
+        out += "[\n";
+        for (size_t i = 0; i < j.size(); ++i) {
+            pad(indent + 1);
+            Pretty(j[i], indent + 1, out);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        pad(indent);
+        out += "]";
+    } else if (j.is_array()) {
+        out += "[";
+        for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + j[i].dump();
+        out += "]";
+    } else {
+        out += j.dump();
+    }
+}
+
 std::string Dump(const std::string& name, int buildIndex, const json& objects)
 {
     json out{{"scene", name}, {"buildIndex", buildIndex}, {"objects", objects}};
-    return out.dump(2);
+    std::string text;
+    Pretty(out, 0, text);
+    return text;
 }
 
 } // namespace
