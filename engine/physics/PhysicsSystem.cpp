@@ -9,6 +9,7 @@
 #include "engine/physics/internal/PhysicsState.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
@@ -186,6 +187,7 @@ struct PhysicsSystem::Impl {
         for (Collider* c : colliders) {
             RemoveOwnObject(*c->state);
             c->state->owner = nullptr;
+            c->state->attached = false;
             c->state->reg.registered = false;
         }
         for (Rigidbody* b : bodies) {
@@ -602,6 +604,7 @@ struct PhysicsSystem::Impl {
     {
         auto& s = *c.state;
         RemoveOwnObject(s);
+        s.attached = false;
         if (!s.owner) return;
         auto& bs = *s.owner->state;
         bs.colliders.erase(std::remove(bs.colliders.begin(), bs.colliders.end(), &c), bs.colliders.end());
@@ -613,6 +616,7 @@ struct PhysicsSystem::Impl {
     {
         auto& s = *c.state;
         s.owner = owner;
+        s.attached = true;
         if (owner) {
             owner->state->colliders.push_back(&c);
             s.rel = RelativePose(c, *owner);
@@ -654,7 +658,7 @@ struct PhysicsSystem::Impl {
         bool trigger = c.isTrigger;
         int layer = c.gameObject()->layer;
         bool reshape = !s.hasShape || !(key == s.key) || !(scale == s.scale) || s.builtForBody != (owner != nullptr);
-        if (reshape || owner != s.owner || trigger != s.trigger) {
+        if (reshape || !s.attached || owner != s.owner || trigger != s.trigger) {
             Detach(c);
             s.trigger = trigger;
             s.layer = layer;
@@ -1103,6 +1107,7 @@ struct PhysicsSystem::Impl {
         cb.mask = mask;
         cb.triggers = HitTriggers(q);
         cb.all = all;
+        cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         world.rayTest(cb.from, cb.to, cb);
         std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
             return x.first != y.first ? x.first < y.first : x.second.first->Serial() < y.second.first->Serial();
@@ -1215,6 +1220,7 @@ void PhysicsSystem::Unregister(Rigidbody* b)
         // They fall to an ancestor's body or become static at the next flush.
         impl->RemoveOwnObject(*c->state);
         c->state->owner = nullptr;
+        c->state->attached = false;
         c->state->pending = true;
     }
     s.colliders.clear();

@@ -68,6 +68,7 @@ struct ColliderState {
     int layer = 0;
     uint64_t seenVersion = 0;
     Rigidbody* owner = nullptr;
+    bool attached = false;     // to its owner, or placed as a static collider
     btTransform rel = btTransform::getIdentity();       // collider frame in the owner's object frame
     btTransform relToBody = btTransform::getIdentity(); // attached trigger: shape in the body's frame
     std::unique_ptr<btCollisionObject> object;          // static colliders and triggers have their own
