@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -193,6 +194,8 @@ TEST_F(Audio, EverySourceHasItsOwnChannelAndTheCountGrows)
 
 TEST_F(Audio, MixerPlaysOnTheDummyDriver)
 {
+    // SDL's dummy driver consumes sound in real time without a sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!AudioSystem::Get().UseMixer()) GTEST_SKIP() << "no audio device, not even SDL's dummy driver";
     EXPECT_STREQ(AudioSystem::Get().Backend().Name(), "sdl_mixer");
     auto* s = Source("Sfx", Clip("切割1", 1.f));
