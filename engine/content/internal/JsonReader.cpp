@@ -45,7 +45,7 @@ bool JsonReader::EnterField(const char* name)
     if (!f.node->is_object()) return false;
     auto it = f.node->find(name);
     if (it == f.node->end()) return false;
-    f.seen.push_back(name);
+    f.seen.emplace_back(name);
     log.fields.emplace_back(name);
     stack.push_back(Frame{&*it});
     return true;
@@ -257,7 +257,7 @@ void JsonReader::FinishRecord(std::initializer_list<std::string_view> ignored)
         const std::string& key = it.key();
         bool known = false;
         for (auto ig : ignored) known = known || ig == key;
-        for (const char* s : f.seen) known = known || key == s;
+        for (const std::string& s : f.seen) known = known || key == s;
         if (!known) {
             log.fields.push_back(key);
             log.Warning("unknown field (ignored)");

@@ -77,7 +77,7 @@ private:
     struct Frame {
         const nlohmann::ordered_json* node;
         bool valid = true; // a list frame that is not an array reads no elements
-        std::vector<const char*> seen; // fields of a record that Reflect asked for and found
+        std::vector<std::string> seen; // fields of a record that Reflect asked for and found
     };
     const nlohmann::ordered_json& Top() const { return *stack.back().node; }
     void WrongKind(const char* expected);

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 using namespace engine;
 
 TEST_F(ContentTest, BuildSettingsNameTheScenesInOrder)
@@ -172,5 +174,27 @@ TEST(ContentApp, StartsInTheSceneNamedByTheOptions)
         app.Step(3);
         EXPECT_NE(engine::World::Get().Find("Boss"), nullptr);
     }
+    engine::Resources::SetRoot(engine::Resources::DefaultRoot());
+}
+
+TEST(ContentApp, DumpSceneOptionPrintsTheSceneAndExitsCleanly)
+{
+    RegisterContentTestTypes();
+    Options opts;
+    opts.headless = true;
+    opts.assetsDir = ContentTestRoot();
+    opts.dataDir = TestApp::MakeTempDir();
+    opts.dumpScene = "First";
+    testing::internal::CaptureStdout();
+    int rc = App(opts).Run();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 0);
+    auto dump = nlohmann::json::parse(out);
+    EXPECT_EQ(dump["scene"], "First");
+    EXPECT_EQ(dump["objects"][1]["components"][0]["damage"], 7);
+
+    opts.dumpScene = "Nowhere";
+    EXPECT_NE(App(opts).Run(), 0);
+    std::filesystem::remove_all(opts.dataDir);
     engine::Resources::SetRoot(engine::Resources::DefaultRoot());
 }
