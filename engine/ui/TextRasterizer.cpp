@@ -20,14 +20,22 @@ namespace {
 constexpr int MAX_PIXEL_SIZE = 512;
 constexpr int MAX_TEXTURE_SIDE = 4096;
 
+// One open face per font file and pixel size: changing a face's size would drop its glyph cache.
+constexpr size_t MAX_OPEN_FACES = 24;
+
 struct FontCache {
     std::string defaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-    std::map<std::string, TTF_Font*> fonts;
+    struct Face {
+        TTF_Font* font = nullptr;
+        uint64_t lastUse = 0;
+    };
+    std::map<std::pair<std::string, int>, Face> faces;
     std::set<std::string> failed;
+    uint64_t clock = 0;
     bool initialised = false;
     ~FontCache()
     {
-        for (auto& [path, font] : fonts) TTF_CloseFont(font);
+        for (auto& [key, face] : faces) TTF_CloseFont(face.font);
         if (initialised) TTF_Quit();
     }
 };
@@ -38,11 +46,16 @@ FontCache& Cache()
     return cache;
 }
 
-// The font at `path`, opened once; null (logged once) when it cannot be opened.
-TTF_Font* OpenFont(const std::string& path)
+// The font at `path` in `pixelSize`, opened once; null (logged once per file) when it cannot be opened.
+TTF_Font* OpenFont(const std::string& path, int pixelSize)
 {
     FontCache& c = Cache();
-    if (auto it = c.fonts.find(path); it != c.fonts.end()) return it->second;
+    pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
+    auto key = std::make_pair(path, pixelSize);
+    if (auto it = c.faces.find(key); it != c.faces.end()) {
+        it->second.lastUse = ++c.clock;
+        return it->second.font;
+    }
     if (c.failed.count(path)) return nullptr;
     if (!c.initialised) {
         if (TTF_Init() != 0) {
@@ -52,13 +65,19 @@ TTF_Font* OpenFont(const std::string& path)
         }
         c.initialised = true;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), 16);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
         Debug::LogError("Cannot open font " + path + ": " + TTF_GetError());
         c.failed.insert(path);
         return nullptr;
     }
-    c.fonts[path] = font;
+    if (c.faces.size() >= MAX_OPEN_FACES) {
+        auto oldest = std::min_element(c.faces.begin(), c.faces.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        TTF_CloseFont(oldest->second.font);
+        c.faces.erase(oldest);
+    }
+    c.faces[key] = {font, ++c.clock};
     return font;
 }
 
@@ -165,13 +184,13 @@ struct Layout {
 
 TTF_Font* Prepare(const TextRasterRequest& r, Layout& lay)
 {
-    TTF_Font* font = OpenFont(TextRasterizer::ResolveFontPath(r.fontPath));
+    TTF_Font* font = OpenFont(TextRasterizer::ResolveFontPath(r.fontPath), r.pixelSize);
     if (!font) return nullptr;
-    int px = std::clamp(r.pixelSize, 1, MAX_PIXEL_SIZE);
-    TTF_SetFontSize(font, px);
     static const int styles[] = {TTF_STYLE_NORMAL, TTF_STYLE_BOLD, TTF_STYLE_ITALIC, TTF_STYLE_BOLD | TTF_STYLE_ITALIC};
     int style = int(r.style);
-    TTF_SetFontStyle(font, styles[(style >= 0 && style < 4) ? style : 0]);
+    style = styles[(style >= 0 && style < 4) ? style : 0];
+    // Setting the style empties the face's glyph cache, so only when it differs.
+    if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
 
     std::string text = TextRasterizer::SanitizeUtf8(r.text);
     std::string_view all(text);
@@ -288,9 +307,8 @@ bool TextRasterizer::Rasterize(const TextRasterRequest& request, Texture& out)
 
 bool TextRasterizer::HasGlyph(const std::string& fontPath, int pixelSize, char32_t codePoint)
 {
-    TTF_Font* font = OpenFont(ResolveFontPath(fontPath));
+    TTF_Font* font = OpenFont(ResolveFontPath(fontPath), pixelSize);
     if (!font) return false;
-    TTF_SetFontSize(font, std::clamp(pixelSize, 1, MAX_PIXEL_SIZE));
     return TTF_GlyphIsProvided32(font, Uint32(codePoint)) != 0;
 }
 
