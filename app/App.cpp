@@ -24,6 +24,14 @@
 #include "engine/content/SceneManager.h"
 // --- end content includes
 
+// --- render includes
+#include "app/RenderHost.h"
+#include "engine/render/RenderTypes.h"
+// --- end render includes
+// --- game includes
+#include "app/GameControl.h"
+#include "game/GameTypes.h"
+// --- end game includes
 
 #include <cstdio>
 
@@ -69,6 +77,12 @@ bool App::Init()
     World::Get().AddSystem(&AudioSystem::Get());
     // --- end user interface and sound
 
+    // --- render: window, offscreen surface or null renderer (and in a window the SDL input)
+    RegisterRenderTypes();
+    renderHost = std::make_unique<RenderHost>();
+    if (!renderHost->Init(opts, scripted)) return false;
+    // --- end render
+
     // --- physics: the simulation and the layer settings (before content: scenes use the layers)
     RegisterPhysicsTypes();
     PhysicsSystem::Install(opts.assetsDir.empty() ? Resources::DefaultRoot() : opts.assetsDir);
@@ -78,6 +92,12 @@ bool App::Init()
     // module's types registered above)
     Resources::SetRoot(opts.assetsDir.empty() ? Resources::DefaultRoot() : opts.assetsDir);
     RegisterContentTypes();
+    // --- game: its types, and the headless control of the game scene
+    RegisterGameTypes();
+    gameControl = std::make_unique<GameControl>(opts);
+    gameControl->BeforeStartScene();
+    World::Get().AddSystem(gameControl.get());
+    // --- end game
     initialised = true;
     // A dump loads its scene itself, without starting one.
     if (opts.dumpScene.empty()) {
@@ -93,7 +113,10 @@ bool App::Init()
 
 void App::Step()
 {
-    World::Get().Frame(float(opts.fixedDt));
+    // --- render: a window runs on the real clock, the others on the fixed step
+    World::Get().Frame(renderHost ? renderHost->NextFrameSeconds() : float(opts.fixedDt));
+    if (renderHost) renderHost->AfterFrame(frames);
+    // --- end render
     ++frames;
 }
 
@@ -128,6 +151,7 @@ int App::Run()
 std::string App::SummaryJson() const
 {
     std::string fields = "\"frames\":" + std::to_string(frames);
+    if (gameControl) gameControl->WriteSummary(fields); // --- game
     for (auto& w : Writers()) w(fields);
     return "{" + fields + "}";
 }
@@ -138,8 +162,11 @@ void App::Shutdown()
     initialised = false;
     PlayerPrefs::Close();
     if (inputSystem) World::Get().RemoveSystem(inputSystem.get());
+    if (gameControl) World::Get().RemoveSystem(gameControl.get()); // --- game
+    if (renderHost) renderHost->Shutdown(); // --- render: before the world goes
     World::Reset();
     AudioSystem::Get().UseNull(); // --- ui/audio: closes the audio device
     inputSystem.reset();
+    gameControl.reset(); // --- game
     scripted.reset();
 }

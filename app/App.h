@@ -48,6 +48,7 @@ private:
     Options opts;
     std::shared_ptr<engine::ScriptedInput> scripted;
     std::unique_ptr<engine::InputSystem> inputSystem;
+    std::unique_ptr<class GameControl> gameControl; // --- game: --mode, --start, summary fields
     std::unique_ptr<RenderHost> renderHost; // --- render: window, offscreen surface or none
     long frames = 0;
     bool initialised = false;

@@ -2,6 +2,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
+
 namespace engine {
 
 ObjectTable& ObjectTable::Get()
@@ -60,7 +63,11 @@ void ObjectTable::Clear()
 
 void ReportDeadReference(const char* typeName)
 {
-    Debug::LogError(std::string("Use of a destroyed object (") + typeName + "): the call is skipped");
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+    Debug::LogError(std::string("Use of a destroyed object (") + (status == 0 && readable ? readable : typeName) +
+                    "): the call is skipped");
+    std::free(readable);
 }
 
 } // namespace engine

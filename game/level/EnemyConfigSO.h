@@ -20,7 +20,8 @@ public:
     {
         f("enemyName", enemyName);
         f("maxHealth", maxHealth);
-        f("type", type);
+        // "type" names the asset type in content files, so the field is written as "enemyType".
+        f("enemyType", type);
         f("moveSpeed", moveSpeed);
         f("attackCooldown", attackCooldown);
         f("destroyDistance", destroyDistance);

@@ -1,0 +1,46 @@
+#include "app/GameControl.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/level/GameApp.h"
+#include "game/level/LevelManager.h"
+
+using namespace engine;
+
+void GameControl::BeforeStartScene()
+{
+    if (opts.mode > 0) {
+        PlayerPrefs::SetInt("GameMode", opts.mode);
+        PlayerPrefs::Save();
+    }
+}
+
+void GameControl::EndFrame()
+{
+    // After the first frame every component of the scene has started.
+    if (!opts.start || startPressed) return;
+    startPressed = true;
+    GameObject* start = World::Get().Find("StartButton");
+    Button* button = start ? start->GetComponent<Button>() : nullptr;
+    if (!button) {
+        Debug::LogError("--start: the scene has no start control (an object \"StartButton\" with a Button)");
+        return;
+    }
+    button->Click();
+}
+
+void GameControl::WriteSummary(std::string& fields) const
+{
+    auto flow = LevelManager::Instance();
+    auto shell = GameApp::Instance();
+    auto shown = [](const Ref<GameObject>& go) { return go && go->activeInHierarchy(); };
+    bool won = shell && shown(shell->winObj) && shown(shell->endUI);
+    bool lost = shell && shown(shell->loseObj) && shown(shell->endUI);
+    fields += ",\"coins\":" + std::to_string(PlayerPrefs::GetInt("Coin", 0));
+    fields += ",\"currentLevel\":" + std::to_string(PlayerPrefs::GetInt("CurrentLevel", 1));
+    fields += std::string(",\"levelActive\":") + (flow && flow->isLevelActive ? "true" : "false");
+    fields += std::string(",\"won\":") + (won ? "true" : "false");
+    fields += std::string(",\"lost\":") + (lost ? "true" : "false");
+}

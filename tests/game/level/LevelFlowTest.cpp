@@ -1,0 +1,232 @@
+// The level loop on the real game scene and the real catalogue, headless.
+#include "tests/support/TestApp.h"
+
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/level/DataManager.h"
+#include "game/level/GameApp.h"
+#include "game/level/Level.h"
+#include "game/level/LevelManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+Options GameScene(int mode = 1, double fixedDt = 1.0 / 60)
+{
+    Options o;
+    o.scene = "Game";
+    o.mode = mode;
+    o.fixedDt = fixedDt;
+    return o;
+}
+
+bool Shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+
+void KillAllEnemies()
+{
+    for (GameObject* e : World::Get().FindGameObjectsWithTag("Enemy"))
+        if (auto* enemy = e->GetComponent<Enemy>()) enemy->TakeDamage(1000.f);
+}
+
+struct LevelFlow : ::testing::Test {
+    void Start(Options o = GameScene())
+    {
+        app = std::make_unique<TestApp>(o);
+        app->Step(); // every component has started
+        flow = LevelManager::Instance().Get();
+        shell = GameApp::Instance().Get();
+        ASSERT_NE(flow, nullptr);
+        ASSERT_NE(shell, nullptr);
+    }
+    std::unique_ptr<TestApp> app;
+    LevelManager* flow = nullptr;
+    GameApp* shell = nullptr;
+};
+
+TEST_F(LevelFlow, WinPaysAfterTwoSecondsAdvancesAndSaves)
+{
+    Start();
+    flow->StartLevel(true);
+    ASSERT_TRUE(flow->isLevelActive);
+    EXPECT_TRUE(shell->IsGaming());
+    app->Step();
+    KillAllEnemies();
+    app->Step();
+    EXPECT_TRUE(flow->isCompleting);
+    int reward = flow->GetCurrentLevelDataSO()->GetLevelByIndex(1)->reward;
+    app->StepSeconds(1.9);
+    EXPECT_EQ(DataManager::Instance()->Coin(), 0);
+    app->StepSeconds(0.15);
+    EXPECT_EQ(DataManager::Instance()->Coin(), reward);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel"), 2);
+    EXPECT_EQ(flow->currentLevelIndex, 2);
+    EXPECT_TRUE(Shown(shell->winObj));
+    EXPECT_FALSE(Shown(shell->loseObj));
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.1f);
+    EXPECT_FALSE(shell->IsGaming());
+    EXPECT_EQ(shell->levelText->text, "2");
+
+    // The time limit stopped with the win: waiting on the win panel never turns it into a loss.
+    app->StepSeconds(120);
+    EXPECT_TRUE(Shown(shell->winObj));
+    EXPECT_FALSE(Shown(shell->loseObj));
+    EXPECT_TRUE(flow->isLevelActive);
+
+    // The saved level is there after a restart of the game.
+    app->Restart(GameScene());
+    app->Step();
+    EXPECT_EQ(DataManager::Instance()->GetCurrentLevel(), 2);
+    EXPECT_EQ(DataManager::Instance()->Coin(), reward);
+}
+
+TEST_F(LevelFlow, TimeOutLossRunsTenTimesSlowerBehindThePausePanel)
+{
+    Start(GameScene(1, 0.25));
+    flow->StartLevel(true);
+    float limit = flow->levelTimer;
+    shell->TogglePause();
+    EXPECT_TRUE(Shown(shell->pauseUI));
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.1f);
+    // limit seconds of game time take 10 x limit seconds of real time.
+    int frames = int(limit * 10 / 0.25);
+    app->Step(frames - 8);
+    EXPECT_TRUE(flow->isLevelActive);
+    app->Step(12);
+    EXPECT_FALSE(flow->isLevelActive);
+    EXPECT_TRUE(Shown(shell->loseObj));
+    EXPECT_TRUE(shell->IsGaming()); // the thrower keeps working behind the lose panel
+}
+
+TEST_F(LevelFlow, EndScreenGuards)
+{
+    Start();
+    flow->StartLevel(true);
+    app->Step();
+    flow->FailLevel();
+    ASSERT_TRUE(Shown(shell->loseObj));
+    int level = flow->currentLevelIndex;
+    flow->Continue();
+    flow->DoubleReward();
+    flow->ReturnToMain();
+    EXPECT_TRUE(Shown(shell->loseObj)); // none of them acts without an active run
+    flow->StartLevel(false);            // still the lose panel's state: a new start is allowed
+    EXPECT_TRUE(flow->isLevelActive);
+    flow->StartLevel(false); // while active: nothing
+    flow->RestartLevel();
+    EXPECT_FALSE(flow->isLevelActive);
+    EXPECT_FALSE(Shown(shell->endUI));
+    EXPECT_TRUE(Shown(shell->levelUI)); // the banner of the same level
+    app->StepSeconds(3.05);
+    EXPECT_TRUE(flow->isLevelActive);
+    EXPECT_EQ(flow->currentLevelIndex, level);
+}
+
+TEST_F(LevelFlow, BannerLastsThreeSecondsAndShowsTheDigits)
+{
+    Start();
+    struct Case {
+        int level;
+        int single, tens, ones; // sprite index shown, -1: the group is hidden
+    };
+    const Case cases[] = {{7, 7, -1, -1}, {10, -1, 1, 0}, {23, -1, 2, 3}, {105, -1, 1, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        // Start from the digit sprite 1 so an untouched image is recognisable.
+        shell->doubleDigitTensImage->sprite = shell->numberSprites[1];
+        shell->NextLevel(c.level);
+        EXPECT_TRUE(Shown(shell->levelUI));
+        EXPECT_EQ(Shown(shell->singleObj), c.single >= 0);
+        EXPECT_EQ(Shown(shell->doubleObj), c.single < 0);
+        if (c.single >= 0) EXPECT_EQ(shell->singleDigitImage->sprite, shell->numberSprites[size_t(c.single)]);
+        else {
+            EXPECT_EQ(shell->doubleDigitTensImage->sprite, shell->numberSprites[size_t(c.tens)]);
+            EXPECT_EQ(shell->doubleDigitOnesImage->sprite, shell->numberSprites[size_t(c.ones)]);
+        }
+        app->StepSeconds(2.95);
+        EXPECT_TRUE(Shown(shell->levelUI));
+        app->StepSeconds(0.1);
+        EXPECT_FALSE(Shown(shell->levelUI));
+        EXPECT_TRUE(shell->IsGaming());
+        flow->isLevelActive = false;
+    }
+}
+
+TEST_F(LevelFlow, PauseDuringCompletionDelayDoesNothingAndOnTheWinScreenLeavesTheScene)
+{
+    Start();
+    flow->StartLevel(true);
+    app->Step();
+    KillAllEnemies();
+    app->Step();
+    shell->TogglePause();
+    EXPECT_FALSE(shell->IsPausing());
+    app->StepSeconds(2.1);
+    ASSERT_TRUE(Shown(shell->winObj));
+    shell->TogglePause(); // not gaming: back to the menu scene
+    app->Step();
+    EXPECT_EQ(World::Get().ActiveScene()->buildIndex, 1);
+}
+
+TEST_F(LevelFlow, InfiniteModeHasNoBannerNoTimeLimitAndSpawns)
+{
+    Start(GameScene(2));
+    EXPECT_EQ(shell->levelText->text, "∞");
+    EXPECT_FALSE(shell->doubleSlicerButton->gameObject()->activeSelf());
+    flow->StartLevel(true);
+    app->Step();
+    EXPECT_FALSE(flow->isTimerRunning);
+    EXPECT_EQ(flow->activeMonsters.size(), 1u); // the first spawn is immediate
+    app->StepSeconds(10.05);
+    EXPECT_EQ(flow->activeMonsters.size(), 3u);
+    for (auto& m : flow->activeMonsters) {
+        Vector3 p = m->transform()->GetPosition();
+        EXPECT_GE(p.x, -5.f);
+        EXPECT_LE(p.x, 5.f);
+        EXPECT_FLOAT_EQ(p.y, 1.f);
+        EXPECT_GE(p.z, 0.f);
+        EXPECT_LE(p.z, 20.f);
+    }
+    flow->FailLevel();
+    app->Step();
+    EXPECT_TRUE(flow->activeMonsters.empty());
+    EXPECT_TRUE(World::Get().FindGameObjectsWithTag("Enemy").empty());
+    flow->RestartLevel(); // a new infinite run at once, without a banner
+    EXPECT_TRUE(flow->isLevelActive);
+    EXPECT_FALSE(Shown(shell->levelUI));
+}
+
+TEST_F(LevelFlow, SecondLevelSetAdvancesTheSameSavedNumber)
+{
+    Start(GameScene(3));
+    EXPECT_EQ(flow->GetCurrentLevelDataSO(), flow->shanHaiLevelDataSO.get());
+    flow->StartLevel(true);
+    app->Step();
+    KillAllEnemies();
+    app->StepSeconds(2.1);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel"), 2);
+}
+
+TEST_F(LevelFlow, NoRecordShowsTheLosePanelAndNextLevelChecksTheUnlock)
+{
+    Start();
+    flow->currentLevelIndex = 999;
+    flow->StartLevel(false);
+    EXPECT_TRUE(app->log().Contains(LogLevel::Warning, "No more levels available!"));
+    EXPECT_FALSE(flow->isLevelActive);
+    EXPECT_TRUE(Shown(shell->loseObj));
+
+    LevelDataSO* cat = flow->normalLevelDataSO.get();
+    EXPECT_TRUE(cat->IsLevelUnlocked(1));
+    DataManager::Instance()->SetCurrentLevel(4);
+    EXPECT_TRUE(cat->IsLevelUnlocked(5));
+    DataManager::Instance()->SetCurrentLevel(3);
+    EXPECT_FALSE(cat->IsLevelUnlocked(5));
+    flow->currentLevelIndex = 7;
+    flow->NextLevel();
+    EXPECT_TRUE(app->log().Contains(LogLevel::Warning, "Next level is not unlocked yet!"));
+}
+
+} // namespace
