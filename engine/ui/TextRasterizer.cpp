@@ -2,6 +2,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Debug.h"
+#include "engine/ui/UiSettings.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -23,8 +24,13 @@ constexpr int MAX_TEXTURE_SIDE = 4096;
 // One open face per font file and pixel size: changing a face's size would drop its glyph cache.
 constexpr size_t MAX_OPEN_FACES = 24;
 
+const char* const BUILT_IN_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
 struct FontCache {
-    std::string defaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    std::string defaultPath = BUILT_IN_FONT;
+    bool defaultSetByCode = false;
+    bool settingsRead = false;
+    std::string settingsRoot; // resource folder whose settings gave defaultPath
     struct Face {
         TTF_Font* font = nullptr;
         uint64_t lastUse = 0;
@@ -224,12 +230,31 @@ TTF_Font* Prepare(const TextRasterRequest& r, Layout& lay)
 
 } // namespace
 
-void TextRasterizer::SetDefaultFontPath(std::string path) { Cache().defaultPath = std::move(path); }
-const std::string& TextRasterizer::DefaultFontPath() { return Cache().defaultPath; }
+void TextRasterizer::SetDefaultFontPath(std::string path)
+{
+    FontCache& c = Cache();
+    c.defaultSetByCode = !path.empty();
+    c.settingsRead = false;
+    if (!path.empty()) c.defaultPath = std::move(path);
+}
+
+const std::string& TextRasterizer::DefaultFontPath()
+{
+    FontCache& c = Cache();
+    // Read again whenever the resource folder changes (--assets, tests).
+    if (!c.defaultSetByCode && (!c.settingsRead || c.settingsRoot != Resources::Root())) {
+        c.settingsRead = true;
+        c.settingsRoot = Resources::Root();
+        c.defaultPath = BUILT_IN_FONT;
+        if (!Resources::FindFile("Settings/UI", {".json"}).empty())
+            if (auto s = Resources::Load<UiSettings>("Settings/UI"); s && !s->fontPath.empty()) c.defaultPath = s->fontPath;
+    }
+    return c.defaultPath;
+}
 
 std::string TextRasterizer::ResolveFontPath(const std::string& font)
 {
-    const std::string& p = font.empty() ? Cache().defaultPath : font;
+    const std::string& p = font.empty() ? DefaultFontPath() : font;
     if (!p.empty() && p[0] != '/') return Resources::Root() + "/" + p;
     return p;
 }

@@ -23,7 +23,9 @@ struct TextRasterRequest {
 
 class TextRasterizer {
 public:
-    // The font used when a label names none. A relative path is taken under the resource folder.
+    // The font used when a label names none: "fontPath" of Settings/UI when that file exists, else
+    // WenQuanYi Micro Hei. A relative path is taken under the resource folder. Setting it from code
+    // overrides the file; an empty path returns to the file's choice.
     static void SetDefaultFontPath(std::string path);
     static const std::string& DefaultFontPath();
     static std::string ResolveFontPath(const std::string& font);

@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiSettings.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ void RegisterUiTypes()
     TypeRegistry::RegisterComponent<Toggle>("Toggle");
     TypeRegistry::RegisterComponent<Slider>("Slider");
     TypeRegistry::RegisterComponent<Animator>("Animator");
+    TypeRegistry::RegisterDataAsset<UiSettings>("UiSettings");
     Sprite::RegisterLoader();
 
     // A UI object's rectangle is written as its own "rect" block beside "transform".

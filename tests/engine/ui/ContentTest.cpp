@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextRasterizer.h"
 
 using namespace engine;
 
@@ -98,4 +99,17 @@ TEST_F(AuthoredUi, SpritesComeFromPngFilesAndShareTheTexture)
     EXPECT_FLOAT_EQ(q.rect.height, 1 * 0.75f);
     EXPECT_FALSE(Resources::Load<Sprite>("UI/Icons/none"));
     app.log().Clear();
+}
+
+TEST_F(AuthoredUi, DefaultFontComesFromTheSettingsFile)
+{
+    const std::string fromFile = "/usr/share/fonts/truetype/wqy/../wqy/wqy-microhei.ttc";
+    const std::string builtIn = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    EXPECT_EQ(TextRasterizer::DefaultFontPath(), fromFile);
+    TextRasterizer::SetDefaultFontPath("Fonts/Other.ttf");
+    EXPECT_EQ(TextRasterizer::ResolveFontPath(""), DARTSLICE_SOURCE_DIR "/tests/engine/ui/assets/Fonts/Other.ttf");
+    TextRasterizer::SetDefaultFontPath("");
+    EXPECT_EQ(TextRasterizer::DefaultFontPath(), fromFile);
+    Resources::SetRoot(oldRoot);
+    EXPECT_EQ(TextRasterizer::DefaultFontPath(), builtIn);
 }
