@@ -137,11 +137,11 @@ struct MeshSlicer::Impl {
     std::vector<Cut> cuts;
     IndexTable cutTable;
 
-    // A point of the cut outline, by geometry: the source edge by its end positions, or the position
-    // of a vertex on the plane. Seam copies of a vertex (same place, other normal or UV) share it,
-    // so outlines close across UV seams.
+    // A point of the cut outline, by its exact position: seam copies of a vertex or of an edge (same
+    // place, other normal or UV) share it, so outlines close across UV seams, and a crossing point
+    // that lands exactly on a vertex of a degenerate source triangle is that vertex.
     struct Geo {
-        uint32_t key[6];
+        uint32_t key[3];
         D3 p;
         double u, v;
         uint32_t cap[2];
@@ -205,17 +205,17 @@ struct MeshSlicer::Impl {
         return a.z < b.z;
     }
 
-    uint32_t GeoFor(const uint32_t key[6], const D3& p)
+    uint32_t GeoAt(const Vector3& pos)
     {
-        uint64_t h = 0;
-        for (int i = 0; i < 6; ++i) h = Mix(h ^ (uint64_t(key[i]) + 0x9e3779b97f4a7c15ull + (h << 6)));
+        const uint32_t key[3] = {FloatBits(pos.x), FloatBits(pos.y), FloatBits(pos.z)};
+        const uint64_t h = Mix((uint64_t(key[0]) << 32 | key[1]) ^ Mix(key[2] + 0x9e3779b97f4a7c15ull));
         const uint32_t fresh = uint32_t(geos.size());
-        uint32_t found = geoTable.FindOrInsert(h, fresh, [&](uint32_t g) { return std::memcmp(geos[g].key, key, sizeof geos[g].key) == 0; });
+        uint32_t found = geoTable.FindOrInsert(h, fresh, [&](uint32_t g) { return std::memcmp(geos[g].key, key, sizeof key) == 0; });
         if (found != NONE) return found;
         Geo g;
-        std::memcpy(g.key, key, sizeof g.key);
-        g.p = p;
-        const D3 r{p.x - origin.x, p.y - origin.y, p.z - origin.z};
+        std::memcpy(g.key, key, sizeof key);
+        g.p = D3{pos.x, pos.y, pos.z};
+        const D3 r{g.p.x - origin.x, g.p.y - origin.y, g.p.z - origin.z};
         g.u = r.x * axisU.x + r.y * axisU.y + r.z * axisU.z;
         g.v = r.x * axisV.x + r.y * axisV.y + r.z * axisV.z;
         g.cap[0] = g.cap[1] = NONE;
@@ -226,11 +226,7 @@ struct MeshSlicer::Impl {
     uint32_t GeoOfVertex(uint32_t i)
     {
         uint32_t& g = vertexGeo[i];
-        if (g == NONE) {
-            const Vector3& v = src->vertices[i];
-            const uint32_t key[6] = {FloatBits(v.x), FloatBits(v.y), FloatBits(v.z), NONE, NONE, NONE};
-            g = GeoFor(key, Pos(i));
-        }
+        if (g == NONE) g = GeoAt(src->vertices[i]);
         return g;
     }
 
@@ -274,15 +270,16 @@ struct MeshSlicer::Impl {
             if (hasNormals) m.normals.push_back(nf);
             if (hasUv) m.uv.push_back(uvf);
         }
-        const Vector3 &vp = src->vertices[p], &vq = src->vertices[q];
-        const uint32_t key[6] = {FloatBits(vp.x), FloatBits(vp.y), FloatBits(vp.z), FloatBits(vq.x), FloatBits(vq.y), FloatBits(vq.z)};
-        c.geo = GeoFor(key, D3{double(xf.x), double(xf.y), double(xf.z)});
+        c.geo = GeoAt(xf);
         cuts.push_back(c);
         return fresh;
     }
 
     // A triangle edge of piece k lying on the plane; the cap runs along it the other way.
-    void OnPlaneEdge(int k, uint32_t fromGeo, uint32_t toGeo) { segs[k].push_back(Seg{toGeo, fromGeo}); }
+    void OnPlaneEdge(int k, uint32_t fromGeo, uint32_t toGeo)
+    {
+        if (fromGeo != toGeo) segs[k].push_back(Seg{toGeo, fromGeo});
+    }
 
     void Tri(int k, std::vector<uint32_t>& idx, uint32_t a, uint32_t b, uint32_t c)
     {
@@ -290,6 +287,15 @@ struct MeshSlicer::Impl {
         idx.push_back(b);
         idx.push_back(c);
         ++triangleCount[k];
+    }
+
+    // A part of a split triangle; a part with two corners in the same place (only a degenerate
+    // source triangle gives one) is left out, its neighbours meet without it.
+    void Part(int k, std::vector<uint32_t>& idx, uint32_t a, uint32_t b, uint32_t c)
+    {
+        const std::vector<Vector3>& v = piece[k]->vertices;
+        if (v[a] == v[b] || v[b] == v[c] || v[a] == v[c]) return;
+        Tri(k, idx, a, b, c);
     }
 };
 
@@ -488,8 +494,8 @@ void MeshSlicer::Impl::SplitTriangles(int capIndex)
                 const uint32_t z = v[r], p = v[(r + 1) % 3], q = v[(r + 2) % 3];
                 const int kp = sd[p] > 0 ? UPPER : LOWER, kq = 1 - kp;
                 const Cut& x = cuts[CutOf(p, q)];
-                Tri(kp, *idx[kp], Vert(kp, z), Vert(kp, p), x.out[kp]);
-                Tri(kq, *idx[kq], Vert(kq, z), x.out[kq], Vert(kq, q));
+                Part(kp, *idx[kp], Vert(kp, z), Vert(kp, p), x.out[kp]);
+                Part(kq, *idx[kq], Vert(kq, z), x.out[kq], Vert(kq, q));
                 const uint32_t gz = GeoOfVertex(z);
                 OnPlaneEdge(kp, x.geo, gz);
                 OnPlaneEdge(kq, gz, x.geo);
@@ -504,16 +510,16 @@ void MeshSlicer::Impl::SplitTriangles(int capIndex)
             const uint32_t xca = CutOf(c, l);
             const Cut& cab = cuts[xab];
             const Cut& cca = cuts[xca];
-            Tri(kl, *idx[kl], Vert(kl, l), cab.out[kl], cca.out[kl]);
+            Part(kl, *idx[kl], Vert(kl, l), cab.out[kl], cca.out[kl]);
             const uint32_t qa = cab.out[ko], qb = Vert(ko, b), qc = Vert(ko, c), qd = cca.out[ko];
             // Split the quad along its shorter diagonal.
             const std::vector<Vector3>& pv = piece[ko]->vertices;
             if ((pv[qa] - pv[qc]).SqrMagnitude() <= (pv[qb] - pv[qd]).SqrMagnitude()) {
-                Tri(ko, *idx[ko], qa, qb, qc);
-                Tri(ko, *idx[ko], qa, qc, qd);
+                Part(ko, *idx[ko], qa, qb, qc);
+                Part(ko, *idx[ko], qa, qc, qd);
             } else {
-                Tri(ko, *idx[ko], qa, qb, qd);
-                Tri(ko, *idx[ko], qb, qc, qd);
+                Part(ko, *idx[ko], qa, qb, qd);
+                Part(ko, *idx[ko], qb, qc, qd);
             }
             OnPlaneEdge(kl, cab.geo, cca.geo);
             OnPlaneEdge(ko, cca.geo, cab.geo);
