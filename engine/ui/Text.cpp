@@ -2,9 +2,19 @@
 
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+// Whole pixels from a float that content may have made huge or NaN (-1 for those).
+int Pixels(float v)
+{
+    if (!std::isfinite(v) || v < 0.f || v > 1e7f) return -1;
+    return int(std::floor(v + 0.01f));
+}
+} // namespace
 
 void Text::Reflect(Fields& f)
 {
@@ -25,9 +35,9 @@ TextRasterRequest Text::RequestFor(const Rect& pixelRect, float pixelScale) cons
     r.text = text;
     r.fontPath = font;
     float px = float(fontSize) * pixelScale;
-    r.pixelSize = std::isfinite(px) ? std::max(1, int(std::lround(px))) : 1;
-    r.wrapWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? int(std::floor(pixelRect.width + 0.01f)) : -1;
-    r.maxHeight = verticalOverflow == VerticalWrapMode::Truncate ? int(std::floor(pixelRect.height + 0.01f)) : -1;
+    r.pixelSize = std::isfinite(px) ? int(std::lround(std::clamp(px, 1.f, 1e6f))) : 1;
+    r.wrapWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? Pixels(pixelRect.width) : -1;
+    r.maxHeight = verticalOverflow == VerticalWrapMode::Truncate ? Pixels(pixelRect.height) : -1;
     int a = int(alignment);
     r.hAlign = (a >= 0 && a <= 8) ? a % 3 : 0;
     r.style = fontStyle;

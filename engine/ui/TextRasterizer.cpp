@@ -300,6 +300,7 @@ bool TextRasterizer::Rasterize(const TextRasterRequest& request, Texture& out)
     if (!font) return false;
 
     for (size_t li = 0; li < lay.lines.size(); ++li) {
+        if (int(li) * lay.step >= out.height) break;
         if (lay.lines[li].empty()) continue;
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, lay.lines[li].c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) continue;
