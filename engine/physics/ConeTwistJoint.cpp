@@ -46,11 +46,12 @@ Quaternion ConeTwistJoint::FrameRotation() const
 std::unique_ptr<btTypedConstraint> ConeTwistJoint::CreateConstraint(btRigidBody& a, btRigidBody* b, const btTransform& frameA,
                                                                     const btTransform& frameB) const
 {
-    // Bullet's twist range is symmetric: turn frame A to the middle of the range instead.
+    // Bullet's twist range is symmetric about the rest pose: turn this body's frame to the middle of
+    // the range instead. Bullet measures the connected frame against this one, hence the minus.
     float lo = std::min(lowTwistLimit, highTwistLimit), hi = std::max(lowTwistLimit, highTwistLimit);
     float middle = (lo + hi) * 0.5f;
     float half = std::clamp((hi - lo) * 0.5f, 0.f, 180.f);
-    btTransform turnedA = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), middle * Deg2Rad));
+    btTransform turnedA = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), -middle * Deg2Rad));
     btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
     auto cone = std::make_unique<btConeTwistConstraint>(a, other, turnedA, frameB);
     // Bullet's first swing span is about the frame's z axis, the second about its y axis.

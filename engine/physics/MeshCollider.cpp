@@ -61,9 +61,9 @@ bool BuildHull(const std::vector<btVector3>& points, ColliderShape& out)
     }
     VolumeCentroid(hull, tris, out.centroid, out.volume);
     auto shape = std::make_unique<btConvexHullShape>();
+    shape->setMargin(HULL_MARGIN); // before the bounds are cached, which include it
     for (const btVector3& p : hull) shape->addPoint(p - out.centroid, false);
     shape->recalcLocalAabb();
-    shape->setMargin(HULL_MARGIN);
     out.shape = std::move(shape);
     return true;
 }

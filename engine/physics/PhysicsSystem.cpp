@@ -308,6 +308,9 @@ struct PhysicsSystem::Impl {
         s.body->setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                            HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                            HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+        // Bullet scales only what is added later; motion already there along a frozen axis stops too.
+        s.body->setLinearVelocity(s.body->getLinearVelocity() * s.body->getLinearFactor());
+        s.body->setAngularVelocity(s.body->getAngularVelocity() * s.body->getAngularFactor());
     }
 
     void ApplyDamping(Rigidbody& b, float step)
@@ -901,30 +904,36 @@ struct PhysicsSystem::Impl {
         }
     }
 
-    // Bodies with interpolation show a pose between the last two steps (or carried forward).
+    // Bodies with interpolation show a pose between the last two steps (or carried forward); bodies
+    // below them that do not interpolate are put back where the simulation has them.
     void WriteInterpolated()
     {
         UpdateWriteOrder();
         double step = lastStep > 0 ? double(lastStep) : 0.02;
         btScalar f = btScalar(std::clamp((World::Get().ScaledClock() - stepsClock) / step, 0.0, 1.0));
-        // Moved from outside since the step: that pose wins and is taken over at the next step.
+        // A body moved from outside since the step keeps that pose (taken over at the next step).
         // Decided before writing, since writing a parent moves its children too.
-        std::vector<Rigidbody*>& shown = scratch;
-        shown.clear();
+        std::vector<Rigidbody*>& inSync = scratch;
+        inSync.clear();
+        bool any = false;
         for (Rigidbody* b : writeOrder) {
             auto& s = *b->state;
-            if (!s.inWorld || s.applied.isKinematic || s.applied.interpolation == RigidbodyInterpolation::None) continue;
-            if (s.xf->Version() == s.writtenVersion) shown.push_back(b);
+            if (!s.inWorld || s.applied.isKinematic || s.xf->Version() != s.writtenVersion) continue;
+            inSync.push_back(b);
+            any = any || s.applied.interpolation != RigidbodyInterpolation::None;
         }
-        for (Rigidbody* b : shown) {
+        if (!any) return;
+        for (Rigidbody* b : inSync) {
             auto& s = *b->state;
-            btTransform pose;
+            btTransform pose = s.currPose;
             if (s.applied.interpolation == RigidbodyInterpolation::Interpolate) {
                 pose.setOrigin(s.prevPose.getOrigin().lerp(s.currPose.getOrigin(), f));
                 pose.setRotation(s.prevPose.getRotation().slerp(s.currPose.getRotation(), f));
-            } else {
+            } else if (s.applied.interpolation == RigidbodyInterpolation::Extrapolate) {
                 btTransformUtil::integrateTransform(s.currPose, s.body->getLinearVelocity(), s.body->getAngularVelocity(),
                                                     f * btScalar(step), pose);
+            } else if (s.xf->Version() == s.writtenVersion) {
+                continue; // not interpolated and not moved by a parent just now
             }
             WritePose(s, pose);
             MarkCollidersSeen(s);
@@ -1339,7 +1348,10 @@ Bounds PhysicsSystem::ColliderBounds(const Collider& c)
 Rigidbody* PhysicsSystem::AttachedBody(const Collider& c)
 {
     impl->Flush();
-    return Owns(c.state->reg) ? c.state->owner : nullptr;
+    if (!Owns(c.state->reg)) return nullptr;
+    impl->CheckCollider(const_cast<Collider&>(c), true); // re-parented since the last step?
+    impl->Flush();
+    return c.state->owner;
 }
 
 long PhysicsSystem::StepCount() const { return impl->stepCount; }

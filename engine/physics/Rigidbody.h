@@ -61,7 +61,8 @@ class Rigidbody : public Component {
     ENGINE_COMPONENT(Rigidbody)
 public:
     float mass = 1.f;
-    // Linear damping: each step divides the velocity by (1 + drag x step length).
+    // Linear damping: each step divides the velocity by (1 + drag x step length) before the step's
+    // forces and gravity add to it.
     float drag = 0.f;
     float angularDrag = 0.05f;
     bool useGravity = true;
