@@ -79,17 +79,12 @@ struct Frustum {
     }
 };
 
-// How many draw calls a list of quads takes: one per run of quads sharing a texture.
-int QuadRuns(const std::vector<Quad2D>& quads)
+int OverlayDraws(const std::vector<Quad2D>& quads)
 {
-    int runs = 0;
-    const Texture* last = nullptr;
-    for (size_t i = 0; i < quads.size(); ++i) {
-        const Texture* t = quads[i].texture.get();
-        if (i == 0 || t != last) ++runs;
-        last = t;
-    }
-    return runs;
+    static std::vector<uint8_t> slots;
+    int draws = 0;
+    ForEachOverlayDraw(quads, slots, [&](size_t, size_t, const Texture* const*, int) { ++draws; });
+    return draws;
 }
 
 void PushQuad(std::vector<EffectVertex>& out, const EffectVertex (&c)[4])
@@ -130,7 +125,7 @@ void RenderSystem::Render()
     if (!list.Quads().empty()) {
         backend->Draw2D(list.Quads());
         stats.quads2D = int(list.Quads().size());
-        stats.drawCalls += QuadRuns(list.Quads());
+        stats.drawCalls += OverlayDraws(list.Quads());
     }
     list.Clear();
     backend->EndFrame();

@@ -169,24 +169,38 @@ const char* UI_VS = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSlot;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vSlot;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vSlot = int(aSlot + 0.5);
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Sampler arrays take only constant indices here, hence the chain.
 const char* UI_FS = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+flat in int vSlot;
+uniform sampler2D uTextures[8];
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vUv);
+    vec4 t;
+    if (vSlot == 0) t = texture(uTextures[0], vUv);
+    else if (vSlot == 1) t = texture(uTextures[1], vUv);
+    else if (vSlot == 2) t = texture(uTextures[2], vUv);
+    else if (vSlot == 3) t = texture(uTextures[3], vUv);
+    else if (vSlot == 4) t = texture(uTextures[4], vUv);
+    else if (vSlot == 5) t = texture(uTextures[5], vUv);
+    else if (vSlot == 6) t = texture(uTextures[6], vUv);
+    else t = texture(uTextures[7], vUv);
+    fragColor = vColor * t;
 }
 )";
 
@@ -234,6 +248,17 @@ GLuint Link(const char* vs, const char* fs, std::string& error)
     return p;
 }
 
+// Per-frame data goes up in pieces small enough for a threaded driver (Mesa's glthread) to queue
+// them; one large upload would make the game thread wait and do the driver's work itself.
+void StreamUpload(GLenum target, const void* data, size_t bytes)
+{
+    constexpr size_t CHUNK = 4096;
+    glBufferData(target, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t at = 0; at < bytes; at += CHUNK)
+        glBufferSubData(target, GLintptr(at), GLsizeiptr(std::min(CHUNK, bytes - at)), p + at);
+}
+
 struct MeshVertex {
     float position[3];
     float normal[3];
@@ -244,6 +269,7 @@ struct UiVertex {
     float position[2];
     float uv[2];
     float color[4];
+    float slot;
 };
 
 struct GpuMesh {
@@ -284,6 +310,7 @@ struct GlesRenderBackend::Impl {
     std::vector<MeshVertex> vertexScratch;
     std::vector<uint32_t> indexScratch;
     std::vector<UiVertex> uiScratch;
+    std::vector<uint8_t> slotScratch;
     Matrix4x4 viewProj;
     int width = 1, height = 1;
     long frame = 0;
@@ -429,7 +456,7 @@ struct GlesRenderBackend::Impl {
     void DrawInstanced(const std::vector<InstanceData>& instances, const std::vector<MeshBatch>& batches, bool materials)
     {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(InstanceData)), instances.data(), GL_STREAM_DRAW);
+        StreamUpload(GL_ARRAY_BUFFER, instances.data(), instances.size() * sizeof(InstanceData));
         const Material* current = nullptr;
         for (const MeshBatch& b : batches) {
             if (!b.mesh || !b.material || b.instanceCount == 0) continue;
@@ -519,7 +546,7 @@ std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(std::string& error)
     d.shadowViewProj = glGetUniformLocation(d.shadowProgram, "uViewProj");
     d.effectViewProj = glGetUniformLocation(d.effectProgram, "uViewProj");
     d.uiScreen = glGetUniformLocation(d.uiProgram, "uScreen");
-    d.uiTexture = glGetUniformLocation(d.uiProgram, "uTexture");
+    d.uiTexture = glGetUniformLocation(d.uiProgram, "uTextures");
 
     glGenBuffers(1, &d.instanceBuffer);
 
@@ -546,6 +573,8 @@ std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(std::string& error)
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, slot));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -677,7 +706,7 @@ void GlesRenderBackend::DrawEffects(const std::vector<EffectVertex>& vertices, c
     glUniformMatrix4fv(d.effectViewProj, 1, GL_FALSE, d.viewProj.m);
     glBindVertexArray(d.effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.effectBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(EffectVertex)), vertices.data(), GL_STREAM_DRAW);
+    StreamUpload(GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(EffectVertex));
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -695,40 +724,56 @@ void GlesRenderBackend::DrawEffects(const std::vector<EffectVertex>& vertices, c
 
 void GlesRenderBackend::Draw2D(const std::vector<Quad2D>& quads)
 {
+    static_assert(OVERLAY_TEXTURE_SLOTS == 8, "the overlay shader samples eight textures");
     Impl& d = *impl;
-    auto& v = d.uiScratch;
-    v.clear();
-    v.reserve(quads.size() * 6);
-    for (const Quad2D& q : quads) {
-        float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.width, y1 = q.rect.y + q.rect.height;
-        // uv rects count v from the top of the image, which is where the quad's top edge samples.
-        float u0 = q.uv.x, u1 = q.uv.x + q.uv.width, vTop = q.uv.y, vBottom = q.uv.y + q.uv.height;
-        Color c = q.color;
-        UiVertex bl{{x0, y0}, {u0, vBottom}, {c.r, c.g, c.b, c.a}};
-        UiVertex br{{x1, y0}, {u1, vBottom}, {c.r, c.g, c.b, c.a}};
-        UiVertex tr{{x1, y1}, {u1, vTop}, {c.r, c.g, c.b, c.a}};
-        UiVertex tl{{x0, y1}, {u0, vTop}, {c.r, c.g, c.b, c.a}};
-        v.insert(v.end(), {bl, br, tr, bl, tr, tl});
-    }
     glUseProgram(d.uiProgram);
     glUniform2f(d.uiScreen, float(d.width), float(d.height));
-    glUniform1i(d.uiTexture, 0);
+    const GLint units[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    glUniform1iv(d.uiTexture, 8, units);
     glBindVertexArray(d.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.uiBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
-    // One draw per run of quads with the same texture keeps the order exact.
-    size_t start = 0;
-    for (size_t i = 1; i <= quads.size(); ++i) {
-        if (i < quads.size() && quads[i].texture.get() == quads[start].texture.get()) continue;
-        glBindTexture(GL_TEXTURE_2D, d.TextureOf(quads[start].texture));
-        glDrawArrays(GL_TRIANGLES, GLint(start * 6), GLsizei((i - start) * 6));
-        start = i;
+
+    auto& v = d.uiScratch;
+    v.clear();
+    v.reserve(quads.size() * 6);
+    struct Run {
+        size_t first, count;
+        GLuint textures[OVERLAY_TEXTURE_SLOTS];
+        int used;
+    };
+    std::vector<Run> runs;
+    ForEachOverlayDraw(quads, d.slotScratch, [&](size_t first, size_t count, const Texture* const*, int used) {
+        Run r{first, count, {}, used};
+        // The run's textures by slot, in the order its quads first used them.
+        for (size_t i = first; i < first + count; ++i) r.textures[d.slotScratch[i]] = d.TextureOf(quads[i].texture);
+        runs.push_back(r);
+    });
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const Quad2D& q = quads[i];
+        float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.width, y1 = q.rect.y + q.rect.height;
+        // uv rects count v from the top of the image, which is where the quad's top edge samples.
+        float u0 = q.uv.x, u1 = q.uv.x + q.uv.width, vTop = q.uv.y, vBottom = q.uv.y + q.uv.height;
+        Color c = q.color;
+        float slot = float(d.slotScratch[i]);
+        UiVertex bl{{x0, y0}, {u0, vBottom}, {c.r, c.g, c.b, c.a}, slot};
+        UiVertex br{{x1, y0}, {u1, vBottom}, {c.r, c.g, c.b, c.a}, slot};
+        UiVertex tr{{x1, y1}, {u1, vTop}, {c.r, c.g, c.b, c.a}, slot};
+        UiVertex tl{{x0, y1}, {u0, vTop}, {c.r, c.g, c.b, c.a}, slot};
+        v.insert(v.end(), {bl, br, tr, bl, tr, tl});
     }
+    StreamUpload(GL_ARRAY_BUFFER, v.data(), v.size() * sizeof(UiVertex));
+    for (const Run& r : runs) {
+        for (int u = 0; u < OVERLAY_TEXTURE_SLOTS; ++u) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + u));
+            glBindTexture(GL_TEXTURE_2D, u < r.used ? r.textures[u] : d.whiteTexture);
+        }
+        glDrawArrays(GL_TRIANGLES, GLint(r.first * 6), GLsizei(r.count * 6));
+    }
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -738,13 +783,17 @@ void GlesRenderBackend::Draw2D(const std::vector<Quad2D>& quads)
 void GlesRenderBackend::EndFrame()
 {
     Impl& d = *impl;
-    if (++d.frame % SWEEP_INTERVAL == 0) d.Sweep();
+    if (++d.frame % SWEEP_INTERVAL != 1) return;
+    d.Sweep();
+    // Asked now and then only: a query waits for a threaded driver to catch up.
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         static bool reported = false;
-        if (!reported) Debug::LogWarning("OpenGL ES reported error " + std::to_string(e) + " while drawing a frame");
+        if (!reported) Debug::LogWarning("OpenGL ES reported error " + std::to_string(e) + " while drawing frames");
         reported = true;
     }
 }
+
+void GlesRenderBackend::Finish() { glFinish(); }
 
 bool GlesRenderBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba)
 {

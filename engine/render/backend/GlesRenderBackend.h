@@ -25,6 +25,7 @@ public:
     void ClearOnly(Color color) override;
     void Draw2D(const std::vector<Quad2D>& quads) override;
     void EndFrame() override;
+    void Finish() override;
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
 
     // GPU meshes and textures currently held (tests of the cache).

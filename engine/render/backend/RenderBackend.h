@@ -73,6 +73,37 @@ struct EffectBatch {
     bool additive;
 };
 
+// Overlay quads are drawn in order, several textures per draw: a draw holds up to this many
+// different textures, and a quad whose texture would be one too many starts the next draw.
+constexpr int OVERLAY_TEXTURE_SLOTS = 8;
+
+// Splits the overlay into its draws: calls `draw(first, count, textures, textureCount)` for each
+// run, with each quad's slot in `slots`. Untextured quads use a null texture like any other.
+template <class F>
+void ForEachOverlayDraw(const std::vector<Quad2D>& quads, std::vector<uint8_t>& slots, F&& draw)
+{
+    slots.resize(quads.size());
+    const Texture* textures[OVERLAY_TEXTURE_SLOTS];
+    int used = 0;
+    size_t first = 0;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const Texture* t = quads[i].texture.get();
+        int slot = 0;
+        while (slot < used && textures[slot] != t) ++slot;
+        if (slot == used) {
+            if (used == OVERLAY_TEXTURE_SLOTS) {
+                draw(first, i - first, textures, used);
+                first = i;
+                used = 0;
+                slot = 0;
+            }
+            textures[used++] = t;
+        }
+        slots[i] = uint8_t(slot);
+    }
+    if (first < quads.size()) draw(first, quads.size() - first, textures, used);
+}
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -91,6 +122,8 @@ public:
     // Screen-space quads over everything, alpha blended in order.
     virtual void Draw2D(const std::vector<Quad2D>& quads) = 0;
     virtual void EndFrame() = 0;
+    // Waits until the drawing handed over so far is done (benchmarks keep frames apart with it).
+    virtual void Finish() {}
     // The frame's pixels, RGBA, top row first; false when there are none (null back-end).
     virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -50,6 +51,9 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(Kind kind, int width, int heigh
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER); // the system's choice, or SDL_VIDEODRIVER
     }
+    // Mesa then runs its share of each GL call (with a software driver: vertex shading and
+    // binning) on a thread of its own, and the game thread only queues the commands.
+    setenv("mesa_glthread", "true", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video could not start: ") + SDL_GetError();
         return nullptr;

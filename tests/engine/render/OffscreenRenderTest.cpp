@@ -106,6 +106,8 @@ struct LitCase {
     float expectedFactor; // albedo multiplied by ambient + light * cos(angle)
 };
 
+void PrintTo(const LitCase& c, std::ostream* os) { *os << c.name; }
+
 class LitFace : public Offscreen, public ::testing::WithParamInterface<LitCase> {};
 
 // A face looking at the camera: ambient 0.2 plus a white light of intensity 0.5 times the cosine

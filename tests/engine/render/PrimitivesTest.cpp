@@ -27,6 +27,8 @@ PrimitiveDesc Desc(PrimitiveShape s, Vector3 size = {1, 1, 1}, float radius = 0.
     return d;
 }
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 class PrimitiveShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 // Front faces wind clockwise in the left-handed world: (b - a) x (c - a) is the outward normal,
