@@ -21,7 +21,8 @@ test-build: deps
 	cmake --build build/test -j $(JOBS)
 
 test: test-build
-	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd build/test && SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+		ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDARTSLICE_TESTS=OFF -DDARTSLICE_BENCH=ON > /dev/null

@@ -69,8 +69,10 @@ TEST_F(LevelFlow, WinPaysAfterTwoSecondsAdvancesAndSaves)
     EXPECT_FALSE(shell->IsGaming());
     EXPECT_EQ(shell->levelText->text, "2");
 
-    // The time limit stopped with the win: waiting on the win panel never turns it into a loss.
-    app->StepSeconds(120);
+    // The time limit stopped with the win: waiting on the win panel never turns it into a loss,
+    // not even with the remaining time nearly gone.
+    flow->levelTimer = 0.01f;
+    app->StepSeconds(1);
     EXPECT_TRUE(Shown(shell->winObj));
     EXPECT_FALSE(Shown(shell->loseObj));
     EXPECT_TRUE(flow->isLevelActive);
