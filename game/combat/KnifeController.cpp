@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UISystem.h"
 #include "game/level/DataManager.h"
 #include "game/level/GameApp.h"
 #include "game/presentation/AudioManager.h"
@@ -39,7 +40,8 @@ Vector3 KnifeController::WorldAtDepth10(Vector2 screen) const
 void KnifeController::Update()
 {
     if (!GameApp::Instance()->IsGaming()) return;
-    if (Input::GetMouseButtonDown(0)) {
+    // A press on a button (pause, offers) is the button's, not the start of a swipe.
+    if (Input::GetMouseButtonDown(0) && !UISystem::PressStartedOverUI()) {
         if (!isDragging) AudioManager::Instance()->PlaySFX("点击", 1.f, 0.f, 0.f, false);
         Vector3 p = Input::mousePosition();
         touchStartPosition = {p.x, p.y};

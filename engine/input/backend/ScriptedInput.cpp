@@ -27,7 +27,9 @@ void ScriptedInput::Poll(PointerState& pointer, bool (&keysDown)[int(KeyCode::Co
             break;
         case Op::Key: keysDown[int(s.key)] = true; break;
         }
-        if (s.op == Op::Move) break; // one move per frame, so drags span frames
+        // One move per frame, so drags span frames; a press keeps its own position for its frame.
+        if (s.op == Op::Move) break;
+        if (s.op == Op::Press && !queue.empty() && queue.front().op == Op::Move) break;
     }
     pointer.down = down;
     pointer.position = position;

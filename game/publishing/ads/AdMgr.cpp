@@ -20,7 +20,18 @@ engine::Ref<AdMgr> AdMgr::Instance()
     return g_instance;
 }
 
-void AdMgr::ShowReward(std::function<void()> onSuccess) { ++rewardRequests; }
+void AdMgr::ShowReward(std::function<void()> onSuccess)
+{
+    ++rewardRequests;
+    pendingReward = std::move(onSuccess);
+}
+
+void AdMgr::CompleteReward()
+{
+    auto reward = std::move(pendingReward);
+    pendingReward = nullptr;
+    if (reward) reward();
+}
 
 void AdMgr::ShowNative(NativeType nativeType, bool hasEyeTip) {}
 

@@ -22,6 +22,10 @@ public:
 
     // Rewarded videos requested so far (for checks from outside).
     int rewardRequests = 0;
+    // The success action of the video last requested, kept until the video is reported complete.
+    std::function<void()> pendingReward;
+    // Reports the pending video as watched to the end: its success action runs once.
+    void CompleteReward();
 };
 
 } // namespace QZR::AdFrame

@@ -1,0 +1,129 @@
+// Swipes on the real game scene throw the current weapon's blade.
+#include "tests/support/TestApp.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "game/combat/KnifeController.h"
+#include "game/level/GameApp.h"
+#include "game/level/LevelManager.h"
+#include "game/prompts/HUDWnd.h"
+#include "game/publishing/ads/AdMgr.h"
+#include "engine/math/Mathf.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+std::vector<GameObject*> Blades()
+{
+    std::vector<GameObject*> out;
+    for (Rigidbody* b : World::Get().FindObjectsOfType<Rigidbody>())
+        if (b->gameObject()->name.rfind("Slicer", 0) == 0) out.push_back(b->gameObject());
+    return out;
+}
+
+struct Thrower : ::testing::Test {
+    std::unique_ptr<TestApp> app;
+    KnifeController* knife = nullptr;
+    void SetUp() override
+    {
+        Options o;
+        o.scene = "Game";
+        o.mode = 1;
+        app = std::make_unique<TestApp>(o);
+        app->Step();
+        knife = World::Get().FindObjectOfType<KnifeController>();
+        ASSERT_NE(knife, nullptr);
+        LevelManager::Instance()->StartLevel(true);
+        app->Step(30); // the main overlay has faded out
+    }
+    void Swipe(Vector2 from, Vector2 to, int dragFrames = 4)
+    {
+        app->pointer().Press(from);
+        for (int i = 1; i <= dragFrames; ++i) app->pointer().MoveTo(from + (to - from) * (float(i) / float(dragFrames)));
+        app->pointer().Release(to);
+        app->Step(dragFrames + 2);
+    }
+};
+
+TEST_F(Thrower, SwipeAngleAndScale)
+{
+    struct Case {
+        const char* what;
+        Vector2 from, to;
+        float angle, scale;
+    };
+    const Case cases[] = {
+        {"horizontal", {200, 300}, {340, 300}, 0.f, 0.5f},
+        {"vertical 20 px", {270, 300}, {270, 320}, 90.f, 2.f},
+        {"downwards", {270, 400}, {270, 300}, -90.f, 2.f},
+        {"zero length", {270, 300}, {270, 300}, 0.f, 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (GameObject* b : Blades()) Destroy(b);
+        app->Step();
+        Swipe(c.from, c.to, c.from == c.to ? 0 : 4);
+        auto blades = Blades();
+        ASSERT_EQ(blades.size(), 1u);
+        Quaternion expected = Quaternion::Euler(0, 0, c.angle);
+        EXPECT_LT(Quaternion::Angle(blades[0]->transform()->GetRotation(), expected), 0.5f);
+        // Size level 1 reads row 0 (1.0): the template's own scale times the swipe scale.
+        EXPECT_NEAR(blades[0]->transform()->GetLocalScale().x, c.scale, 1e-4f);
+        EXPECT_GT(blades[0]->GetComponent<Rigidbody>()->GetVelocity().z, 5.f); // pushed into the scene
+    }
+    EXPECT_EQ(knife->throwsMade, 4);
+}
+
+TEST_F(Thrower, DoubleSlicerThrowsTwoBladesTheSecondTurnedBy45)
+{
+    GameApp* shell = GameApp::Instance().Get();
+    shell->ToggleDoubleSlicer(); // the offer: confirm, then the video completes
+    HUDWnd* offer = World::Get().FindObjectOfType<HUDWnd>();
+    ASSERT_NE(offer, nullptr);
+    offer->confirmBtn->Click();
+    AdMgr::Instance()->CompleteReward();
+    ASSERT_TRUE(shell->IsDoubleSlicerEnabled());
+    EXPECT_EQ(shell->doubleSlicerButton->GetComponent<Image>()->color, Color(0, 1, 0, 1));
+    offer->cancleBtn->Click();
+    app->Step(30);
+
+    // A zero-length swipe throws both through the start point, the second turned 45 degrees more.
+    Swipe({270, 300}, {270, 300}, 0);
+    auto blades = Blades();
+    ASSERT_EQ(blades.size(), 2u);
+    float a0 = blades[0]->transform()->GetEulerAngles().z;
+    float a1 = blades[1]->transform()->GetEulerAngles().z;
+    EXPECT_NEAR(Mathf::DeltaAngle(a0, a1), 45.f, 0.5f);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.f, a0), 0.f, 0.5f);
+
+    // Pressing the button while on switches it off at once.
+    shell->ToggleDoubleSlicer();
+    EXPECT_FALSE(shell->IsDoubleSlicerEnabled());
+    EXPECT_EQ(shell->doubleSlicerButton->GetComponent<Image>()->color, Color::white());
+}
+
+TEST_F(Thrower, NothingIsSeenWhilePlayIsNotRunning)
+{
+    LevelManager::Instance()->FailLevel(); // the lose panel keeps play running behind it
+    ASSERT_TRUE(GameApp::Instance()->IsGaming());
+    GameApp::Instance()->ShowEndUI(true); // the win panel stops it
+    ASSERT_FALSE(GameApp::Instance()->IsGaming());
+    Swipe({200, 300}, {300, 400});
+    EXPECT_TRUE(Blades().empty());
+    EXPECT_FALSE(knife->isDragging);
+}
+
+TEST_F(Thrower, APressOnAButtonIsNotASwipe)
+{
+    // The pause button sits in the top-right corner.
+    int before = knife->throwsMade;
+    app->pointer().Press({500, 920});
+    app->pointer().Release({500, 920});
+    app->Step(3);
+    EXPECT_EQ(knife->throwsMade, before);
+    EXPECT_TRUE(GameApp::Instance()->IsPausing());
+}
+
+} // namespace
