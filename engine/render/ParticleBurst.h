@@ -17,12 +17,12 @@ public:
     float lifetime = 0.8f;          // seconds of scaled time, each particle 60..100% of it
     float speed = 5.f;              // world units per second at the start
     float speedRandomness = 0.5f;   // 0: all at `speed`; 1: anywhere from 0 to `speed`
-    float size = 0.25f;             // world units across at the start
+    float size = 0.3f;              // world units across at the start
     float gravity = 1.f;            // multiple of 9.81 downwards
     float drag = 1.5f;              // per second
     float emitRadius = 0.1f;
     std::vector<Color> colors{{1.f, 0.85f, 0.3f, 1.f}, {1.f, 0.45f, 0.15f, 1.f}, {1.f, 1.f, 0.8f, 1.f}};
-    bool additive = true;           // light adds up (fiery); false: ordinary blending
+    bool additive = false;          // true: light adds up (fiery on dark scenes); false: solid sparks
     bool playOnAwake = true;        // burst when the component starts
     bool destroyWhenDone = true;    // destroy the object after the last particle
 

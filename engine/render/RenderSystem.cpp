@@ -337,7 +337,7 @@ void RenderSystem::CollectEffects(const Camera& cam)
         float glow = std::clamp(line->EffectiveGlow(), 0.f, 1.f);
         float core = std::clamp(1.f - glow, 0.06f, 1.f);
         float along = len / hw;
-        Vector4 params{along, core, glow, 0};
+        Vector4 params{along, core, glow, 0.6f};
         // Extended by half a width at each end so the ends come out round.
         Vector3 a0 = a - dir * hw, b0 = b + dir * hw;
         EffectVertex q[4] = {
@@ -355,7 +355,8 @@ void RenderSystem::CollectEffects(const Camera& cam)
         if (burst->IsDestroyRequested() || !burst->isActiveAndEnabled() || !burst->IsAlive()) continue;
         if (!InMask(cam.cullingMask, burst->gameObject()->layer)) continue;
         beginBatch(burst->additive);
-        Vector4 params{-1, 0.35f, 0.8f, 0};
+        // Added light gets a hot white centre; blended sparks keep their colour.
+        Vector4 params = burst->additive ? Vector4{-1, 0.35f, 0.8f, 0.6f} : Vector4{-1, 0.6f, 0.5f, 0.15f};
         for (const ParticleBurst::Particle& p : burst->Particles()) {
             float s = burst->SizeOf(p) * 0.5f;
             if (s <= 0) continue;

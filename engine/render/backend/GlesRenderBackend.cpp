@@ -160,7 +160,7 @@ void main() {
     float c = 1.0 - smoothstep(core - aa, core + aa, d);
     float halo = (1.0 - d) * (1.0 - d) * glow;
     float a = vColor.a * clamp(c + halo * (1.0 - c), 0.0, 1.0);
-    vec3 rgb = mix(vColor.rgb, vec3(1.0), c * 0.6);
+    vec3 rgb = mix(vColor.rgb, vec3(1.0), c * vParams.w);
     fragColor = vec4(rgb * a, a);
 }
 )";

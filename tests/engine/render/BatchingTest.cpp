@@ -103,6 +103,7 @@ TEST_F(Batching, EffectsAndOverlayCountTheirDraws)
     GameObject* boom = GameObject::Create("Boom");
     auto* burst = boom->AddComponent<ParticleBurst>();
     burst->count = 10;
+    burst->additive = true;
     DrawList2D::Current().Add({Rect(0, 0, 10, 10), Color::white(), nullptr});
     DrawList2D::Current().Add({Rect(5, 5, 10, 10), Color::red(), nullptr});
     Frame();
