@@ -177,19 +177,19 @@ MeshPtr Primitives::CreateBox(Vector3 size)
 {
     Builder b("Box");
     Vector3 h = size * 0.5f;
-    // Each face: its outward normal and the two other axes, ordered so that u x v = n.
+    // Each face as seen from outside: `up` and `right` with up x right = the outward normal, so
+    // textures read the right way round (u to the right, v up).
     const Vector3 normals[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vector3& n : normals) {
-        Vector3 u = n.y != 0 ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
-        Vector3 v = Vector3::Cross(n, u);
-        if (Vector3::Dot(Vector3::Cross(u, v), n) < 0) std::swap(u, v);
+        Vector3 up = n.y != 0 ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
+        Vector3 right = Vector3::Cross(n, up);
         Vector3 c = Vector3::Scale(n, h);
-        Vector3 du = Vector3::Scale(u, h), dv = Vector3::Scale(v, h);
-        uint32_t p00 = b.Vertex(c - du - dv, n, {0, 0});
-        uint32_t p10 = b.Vertex(c + du - dv, n, {1, 0});
-        uint32_t p11 = b.Vertex(c + du + dv, n, {1, 1});
-        uint32_t p01 = b.Vertex(c - du + dv, n, {0, 1});
-        b.Quad(p00, p10, p11, p01);
+        Vector3 du = Vector3::Scale(up, h), dr = Vector3::Scale(right, h);
+        uint32_t bl = b.Vertex(c - dr - du, n, {0, 0});
+        uint32_t tl = b.Vertex(c - dr + du, n, {0, 1});
+        uint32_t tr = b.Vertex(c + dr + du, n, {1, 1});
+        uint32_t br = b.Vertex(c + dr - du, n, {1, 0});
+        b.Quad(bl, tl, tr, br);
     }
     return b.Done();
 }

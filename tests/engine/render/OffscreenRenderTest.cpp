@@ -186,6 +186,26 @@ TEST_F(Offscreen, OverlayTexturesKeepTheirTopRowAtTheTop)
     ExpectPixel(At(55, 25), 255, 255, 255, 1, "bottom right");
 }
 
+// A textured box face seen from the front reads the right way round: the image's top-left
+// corner at the face's top-left.
+TEST_F(Offscreen, MeshTexturesAreNeitherMirroredNorFlipped)
+{
+    MakeCamera({0, 0, -5}, Color::black());
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = 2;
+    tex->linearFilter = false;
+    tex->pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto mat = std::make_shared<Material>();
+    mat->texture = tex;
+    mat->lit = false;
+    MakeBox({0, 0, 0}, {2, 2, 2}, mat);
+    Draw();
+    ExpectPixel(At(W / 2 - 10, H / 2 + 10), 255, 0, 0, 1, "top left");
+    ExpectPixel(At(W / 2 + 10, H / 2 + 10), 0, 255, 0, 1, "top right");
+    ExpectPixel(At(W / 2 - 10, H / 2 - 10), 0, 0, 255, 1, "bottom left");
+    ExpectPixel(At(W / 2 + 10, H / 2 - 10), 255, 255, 255, 1, "bottom right");
+}
+
 TEST_F(Offscreen, GlowLineBrightensAlongItsLengthOnly)
 {
     MakeCamera({0, 0, -5}, Color(0.1f, 0.1f, 0.1f));
