@@ -54,6 +54,8 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(Kind kind, int width, int heigh
     // Mesa then runs its share of each GL call (with a software driver: vertex shading and
     // binning) on a thread of its own, and the game thread only queues the commands.
     setenv("mesa_glthread", "true", 0);
+    // ... without announcing that choice on every start (unless Mesa's debugging is asked for).
+    setenv("MESA_DEBUG", "silent", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video could not start: ") + SDL_GetError();
         return nullptr;
