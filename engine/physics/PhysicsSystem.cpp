@@ -69,9 +69,9 @@ public:
     // A trigger keeps watching a body that fell asleep inside it, so it sees no false exit.
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override
     {
-        auto* ia = InfoOf(a);
-        auto* ib = InfoOf(b);
-        if ((ia && ia->trigger) || (ib && ib->trigger)) return a->checkCollideWith(b) && b->checkCollideWith(a);
+        // Triggers are the objects without contact response.
+        if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+            return a->checkCollideWith(b) && b->checkCollideWith(a);
         return btCollisionDispatcher::needsCollision(a, b);
     }
 };
@@ -589,7 +589,10 @@ struct PhysicsSystem::Impl {
             o.forceActivationState(ACTIVE_TAG);
             Vector3 p = s.xf->GetPosition();
             Quaternion q = s.xf->GetRotation();
-            if (!IsFinite(p) || !IsFinite(q)) return;
+            if (!IsFinite(p) || !IsFinite(q)) {
+                s.attached = false; // tried again once the transform moves
+                return;
+            }
             o.setWorldTransform(ToBt(p, q) * local);
         }
         s.info.body = s.owner;

@@ -19,11 +19,14 @@ inline bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y
 inline bool IsFinite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 inline bool IsFinite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
+// Poses closer than `eps` in position and `eps` radians in rotation.
 inline bool SamePose(const btTransform& a, const btTransform& b, btScalar eps = btScalar(1e-6))
 {
     if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
-    btQuaternion qa = a.getRotation(), qb = b.getRotation();
-    return std::fabs(std::fabs(qa.dot(qb)) - btScalar(1)) <= eps;
+    btQuaternion d = a.getRotation().inverse() * b.getRotation();
+    // |vector part| = sin(angle / 2): precise for small angles, where 1 - dot is lost in rounding.
+    btScalar half = btVector3(d.x(), d.y(), d.z()).length();
+    return 2 * half <= eps;
 }
 
 } // namespace engine
