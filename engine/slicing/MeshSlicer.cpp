@@ -19,6 +19,7 @@ constexpr int LOWER = 1;
 constexpr double RELATIVE_TOLERANCE = 1e-5;
 // Grid used to pick hull candidates from a big piece: the farthest vertex from the centre per cell.
 constexpr int HULL_GRID = 6;
+static_assert(HULL_GRID * HULL_GRID * HULL_GRID <= int(MeshSlicer::MAX_HULL_POINTS));
 
 uint64_t Mix(uint64_t h)
 {
@@ -125,6 +126,7 @@ struct MeshSlicer::Impl {
 
     std::vector<double> dist;
     std::vector<int8_t> side;
+    uint32_t sideCount[2] = {0, 0}; // vertices strictly above, strictly below
     std::vector<uint32_t> remap[2];
     std::vector<uint32_t> vertexGeo;
 
@@ -174,6 +176,7 @@ struct MeshSlicer::Impl {
 
     bool Run(const Mesh& mesh, const Plane& plane, int capSubMesh, SlicedHull& out, bool buildHulls);
     bool Classify(const Plane& plane);
+    void AssignSideVertices();
     void SplitTriangles(int capIndex);
     void BuildCap(int k, int capIndex);
     void EmitLoop(int k, size_t from);
@@ -347,16 +350,18 @@ bool MeshSlicer::Impl::Classify(const Plane& plane)
 
     dist.resize(V);
     side.resize(V);
-    bool above = false, below = false;
+    uint32_t above = 0, below = 0;
     for (uint32_t i = 0; i < V; ++i) {
         const Vector3& v = vs[i];
         const double s = n.x * v.x + n.y * v.y + n.z * v.z + d;
         dist[i] = s;
         const int8_t c = s > eps ? 1 : (s < -eps ? -1 : 0);
         side[i] = c;
-        above |= c > 0;
-        below |= c < 0;
+        above += c > 0;
+        below += c < 0;
     }
+    sideCount[UPPER] = above;
+    sideCount[LOWER] = below;
     if (!above || !below) return false;
 
     // The plane's 2D frame, centred where the mesh's centre projects onto it.
@@ -385,9 +390,13 @@ bool MeshSlicer::Impl::Run(const Mesh& mesh, const Plane& plane, int capSubMesh,
 
     piece[UPPER] = out.upperMesh.get();
     piece[LOWER] = out.lowerMesh.get();
-    const size_t reserveVerts = vertexCount * 3 / 5 + 64;
-    for (Mesh* m : piece) {
+    // About two crossing edges per cut triangle, and cut triangles grow with the square root of the
+    // count; the tables grow on their own if this guess is short.
+    const size_t guess = size_t(std::sqrt(double(mesh.TriangleCount()))) * 8 + 64;
+    for (int k = 0; k < 2; ++k) {
+        Mesh* m = piece[k];
         m->name = mesh.name;
+        const size_t reserveVerts = sideCount[k] + 3 * guess;
         m->vertices.clear();
         m->normals.clear();
         m->uv.clear();
@@ -401,16 +410,13 @@ bool MeshSlicer::Impl::Run(const Mesh& mesh, const Plane& plane, int capSubMesh,
         }
     }
 
-    for (auto& r : remap) r.assign(vertexCount, NONE);
+    AssignSideVertices();
     vertexGeo.assign(vertexCount, NONE);
     cuts.clear();
     geos.clear();
     segs[0].clear();
     segs[1].clear();
     triangleCount[0] = triangleCount[1] = 0;
-    // About two crossing edges per cut triangle, and cut triangles grow with the square root of the
-    // count; the tables grow on their own if this guess is short.
-    const size_t guess = size_t(std::sqrt(double(mesh.TriangleCount()))) * 8 + 64;
     cutTable.Reset(guess);
     geoTable.Reset(guess);
 
@@ -436,10 +442,55 @@ bool MeshSlicer::Impl::Run(const Mesh& mesh, const Plane& plane, int capSubMesh,
     return true;
 }
 
+// Vertices strictly on one side belong to that piece alone: they are copied in one sweep, in source
+// order, before any triangle is looked at. Vertices on the plane join a piece when a triangle uses them.
+void MeshSlicer::Impl::AssignSideVertices()
+{
+    const uint32_t V = vertexCount;
+    for (auto& r : remap) r.resize(V);
+    uint32_t* r0 = remap[UPPER].data();
+    uint32_t* r1 = remap[LOWER].data();
+    const int8_t* sd = side.data();
+    Mesh& up = *piece[UPPER];
+    Mesh& lo = *piece[LOWER];
+    up.vertices.resize(sideCount[UPPER]);
+    lo.vertices.resize(sideCount[LOWER]);
+    Vector3* pu = up.vertices.data();
+    Vector3* pl = lo.vertices.data();
+    const Vector3* vs = src->vertices.data();
+    uint32_t iu = 0, il = 0;
+    for (uint32_t i = 0; i < V; ++i) {
+        const int8_t s = sd[i];
+        if (s > 0) {
+            r0[i] = iu;
+            r1[i] = NONE;
+            pu[iu++] = vs[i];
+        } else if (s < 0) {
+            r0[i] = NONE;
+            r1[i] = il;
+            pl[il++] = vs[i];
+        } else {
+            r0[i] = r1[i] = NONE;
+        }
+    }
+    auto copy = [&](auto& to0, auto& to1, const auto& from) {
+        to0.resize(sideCount[UPPER]);
+        to1.resize(sideCount[LOWER]);
+        for (uint32_t i = 0; i < V; ++i) {
+            if (r0[i] != NONE) to0[r0[i]] = from[i];
+            else if (r1[i] != NONE) to1[r1[i]] = from[i];
+        }
+    };
+    if (hasNormals) copy(up.normals, lo.normals, src->normals);
+    if (hasUv) copy(up.uv, lo.uv, src->uv);
+}
+
 void MeshSlicer::Impl::SplitTriangles(int capIndex)
 {
     const uint32_t V = vertexCount;
     const int8_t* sd = side.data();
+    const uint32_t* r0 = remap[UPPER].data();
+    const uint32_t* r1 = remap[LOWER].data();
     const int sourceSubMeshes = int(src->subMeshes.size());
     for (int s = 0; s < sourceSubMeshes; ++s) {
         const std::vector<uint32_t>& tris = src->subMeshes[size_t(s)];
@@ -454,11 +505,11 @@ void MeshSlicer::Impl::SplitTriangles(int capIndex)
             int sg[3] = {sd[v[0]], sd[v[1]], sd[v[2]]};
             const int sum = sg[0] + sg[1] + sg[2];
             if (sum == 3) {
-                Tri(UPPER, up, Vert(UPPER, v[0]), Vert(UPPER, v[1]), Vert(UPPER, v[2]));
+                Tri(UPPER, up, r0[v[0]], r0[v[1]], r0[v[2]]);
                 continue;
             }
             if (sum == -3) {
-                Tri(LOWER, lo, Vert(LOWER, v[0]), Vert(LOWER, v[1]), Vert(LOWER, v[2]));
+                Tri(LOWER, lo, r1[v[0]], r1[v[1]], r1[v[2]]);
                 continue;
             }
             const int pos = (sg[0] > 0) + (sg[1] > 0) + (sg[2] > 0);
@@ -720,7 +771,7 @@ void MeshSlicer::Impl::BuildCap(int k, int capIndex)
 void MeshSlicer::Impl::BuildHull(int k, ConvexHull& hull)
 {
     const std::vector<Vector3>& vs = piece[k]->vertices;
-    if (vs.size() <= MeshSlicer::MAX_HULL_POINTS) {
+    if (vs.size() <= MeshSlicer::MAX_HULL_POINTS / 2) {
         quickHull.Build(vs.data(), vs.size(), hull);
         return;
     }

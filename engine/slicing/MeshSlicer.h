@@ -35,8 +35,10 @@ public:
     // cuts allocate nothing once the buffers have grown. False (and `out` unspecified) on a miss.
     bool SliceInto(const Mesh& mesh, const Plane& localPlane, int capSubMesh, SlicedHull& out);
 
-    // Convex hulls of the pieces are built from at most this many of their vertices.
-    static constexpr size_t MAX_HULL_POINTS = 256;
+    // Convex hulls of the pieces are built from at most this many of their vertices: all of them
+    // for a small piece, otherwise the outermost one in each cell of a 6 x 6 x 6 grid. A collider
+    // gains nothing from more corners and a physics step pays for each.
+    static constexpr size_t MAX_HULL_POINTS = 216;
     bool buildConvexHulls = true;
 
 private:

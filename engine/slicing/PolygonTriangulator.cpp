@@ -8,6 +8,8 @@ namespace engine {
 
 namespace {
 constexpr uint32_t NONE = 0xffffffffu;
+// Below this many reflex vertices a plain list beats the grid.
+constexpr size_t GRID_MIN = 16;
 // Rings larger than this skip the quadratic search for a splitting diagonal when clipping gets stuck
 // (only self-intersecting sections get stuck) and take the cheaper forced clip instead.
 constexpr uint32_t MAX_SPLIT_SEARCH = 64;
@@ -107,6 +109,8 @@ void PolygonTriangulator::Triangulate(const Point2d* points, size_t pointCount, 
         if (!Convex(nodes[p].prev, p, nodes[p].next)) reflex.push_back(p);
         p = nodes[p].next;
     } while (p != outer);
+    gridW = gridH = 0;
+    if (reflex.size() >= GRID_MIN) BuildGrid();
 
     work.push_back(outer);
     while (!work.empty()) {
@@ -222,37 +226,95 @@ void PolygonTriangulator::Relabel(uint32_t start, uint32_t ring)
     } while (p != start);
 }
 
+void PolygonTriangulator::BuildGrid()
+{
+    double x0 = nodes[reflex[0]].x, x1 = x0, y0 = nodes[reflex[0]].y, y1 = y0;
+    for (uint32_t p : reflex) {
+        x0 = std::min(x0, nodes[p].x), x1 = std::max(x1, nodes[p].x);
+        y0 = std::min(y0, nodes[p].y), y1 = std::max(y1, nodes[p].y);
+    }
+    const double extent = std::max({x1 - x0, y1 - y0, 1e-300});
+    // About two reflex nodes per cell of a square grid over their bounds.
+    const int cells = std::max(1, int(std::sqrt(double(reflex.size()) / 2.0)));
+    gridInv = cells / extent;
+    gridMinX = x0;
+    gridMinY = y0;
+    gridW = std::min(4096, int((x1 - x0) * gridInv) + 1);
+    gridH = std::min(4096, int((y1 - y0) * gridInv) + 1);
+    const size_t count = size_t(gridW) * size_t(gridH);
+    gridStart.assign(count + 1, 0);
+    gridCount.assign(count, 0);
+    auto cellOf = [&](uint32_t p) {
+        int cx = std::min(gridW - 1, int((nodes[p].x - gridMinX) * gridInv));
+        int cy = std::min(gridH - 1, int((nodes[p].y - gridMinY) * gridInv));
+        return size_t(cy) * size_t(gridW) + size_t(cx);
+    };
+    for (uint32_t p : reflex) ++gridStart[cellOf(p) + 1];
+    for (size_t c = 0; c < count; ++c) gridStart[c + 1] += gridStart[c];
+    gridItems.resize(reflex.size());
+    for (uint32_t p : reflex) {
+        size_t c = cellOf(p);
+        gridItems[gridStart[c] + gridCount[c]++] = p;
+    }
+    reflex.clear();
+}
+
+// Whether node p lies in (or within the flat tolerance of) the ear a, ear, c and could block it.
+bool PolygonTriangulator::Blocks(uint32_t p, uint32_t a, uint32_t ear, uint32_t c, const double box[4], const double tol[3]) const
+{
+    const Node& n = nodes[p];
+    if (n.x < box[0] || n.x > box[1] || n.y < box[2] || n.y > box[3]) return false;
+    if (n.ring != nodes[ear].ring || p == a || p == ear || p == c) return false;
+    const Node &na = nodes[a], &nb = nodes[ear], &nc = nodes[c];
+    if (n.id == na.id) return false; // the ear's first corner again, where the outline touches itself
+    const double ea = (nc.x - n.x) * (na.y - n.y) - (na.x - n.x) * (nc.y - n.y);
+    const double eb = (na.x - n.x) * (nb.y - n.y) - (nb.x - n.x) * (na.y - n.y);
+    const double ec = (nb.x - n.x) * (nc.y - n.y) - (nc.x - n.x) * (nb.y - n.y);
+    return ea >= tol[2] && eb >= tol[0] && ec >= tol[1];
+}
+
 bool PolygonTriangulator::IsEar(uint32_t ear)
 {
     const uint32_t a = nodes[ear].prev, c = nodes[ear].next;
     if (!Convex(a, ear, c)) return false; // reflex or flat
     const Node &na = nodes[a], &nb = nodes[ear], &nc = nodes[c];
-    const double x0 = std::min({na.x, nb.x, nc.x}) - flat, x1 = std::max({na.x, nb.x, nc.x}) + flat;
-    const double y0 = std::min({na.y, nb.y, nc.y}) - flat, y1 = std::max({na.y, nb.y, nc.y}) + flat;
+    const double box[4] = {std::min({na.x, nb.x, nc.x}) - flat, std::max({na.x, nb.x, nc.x}) + flat,
+                           std::min({na.y, nb.y, nc.y}) - flat, std::max({na.y, nb.y, nc.y}) + flat};
     // A point within the flat tolerance outside an edge still blocks: clipping past it would
     // leave a sliver between it and the new edge.
-    const double tab = -flat * (std::fabs(nb.x - na.x) + std::fabs(nb.y - na.y));
-    const double tbc = -flat * (std::fabs(nc.x - nb.x) + std::fabs(nc.y - nb.y));
-    const double tca = -flat * (std::fabs(na.x - nc.x) + std::fabs(na.y - nc.y));
-    const uint32_t ring = nb.ring;
+    const double tol[3] = {-flat * (std::fabs(nb.x - na.x) + std::fabs(nb.y - na.y)),
+                           -flat * (std::fabs(nc.x - nb.x) + std::fabs(nc.y - nb.y)),
+                           -flat * (std::fabs(na.x - nc.x) + std::fabs(na.y - nc.y))};
+    auto dead = [&](uint32_t p) { return nodes[p].removed || Convex(nodes[p].prev, p, nodes[p].next); };
+
+    // Nodes that became convex (or were clipped) can never block an ear again: drop them.
     for (size_t k = 0; k < reflex.size();) {
-        uint32_t p = reflex[k];
-        const Node& n = nodes[p];
-        if (n.removed || Convex(n.prev, p, n.next)) {
-            // Became convex (or was clipped): it can never block an ear again.
+        const uint32_t p = reflex[k];
+        if (dead(p)) {
             reflex[k] = reflex.back();
             reflex.pop_back();
             continue;
         }
         ++k;
-        if (n.ring != ring || p == a || p == ear || p == c) continue;
-        if (n.x < x0 || n.x > x1 || n.y < y0 || n.y > y1) continue;
-        if (n.id == na.id) continue; // the ear's first corner again, where the outline touches itself
-        const double ea = (nc.x - n.x) * (na.y - n.y) - (na.x - n.x) * (nc.y - n.y);
-        const double eb = (na.x - n.x) * (nb.y - n.y) - (nb.x - n.x) * (na.y - n.y);
-        const double ec = (nb.x - n.x) * (nc.y - n.y) - (nc.x - n.x) * (nb.y - n.y);
-        if (ea >= tca && eb >= tab && ec >= tbc) return false;
+        if (Blocks(p, a, ear, c, box, tol)) return false;
     }
+    if (gridW == 0) return true;
+    const int cx0 = std::max(0, int((box[0] - gridMinX) * gridInv)), cx1 = std::min(gridW - 1, int((box[1] - gridMinX) * gridInv));
+    const int cy0 = std::max(0, int((box[2] - gridMinY) * gridInv)), cy1 = std::min(gridH - 1, int((box[3] - gridMinY) * gridInv));
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            const size_t cell = size_t(cy) * size_t(gridW) + size_t(cx);
+            uint32_t* items = gridItems.data() + gridStart[cell];
+            for (uint32_t k = 0; k < gridCount[cell];) {
+                const uint32_t p = items[k];
+                if (dead(p)) {
+                    items[k] = items[--gridCount[cell]];
+                    continue;
+                }
+                ++k;
+                if (Blocks(p, a, ear, c, box, tol)) return false;
+            }
+        }
     return true;
 }
 

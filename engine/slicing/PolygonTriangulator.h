@@ -58,7 +58,15 @@ private:
     void Relabel(uint32_t start, uint32_t ring);
 
     std::vector<Node> nodes;
+    bool Blocks(uint32_t p, uint32_t a, uint32_t ear, uint32_t c, const double box[4], const double tol[3]) const;
+    void BuildGrid();
+
     std::vector<uint32_t> reflex;  // nodes that may block an ear: reflex or flat when last checked
+    // Big rings keep their initial reflex nodes in a uniform grid, so an ear test only looks near
+    // the ear; `reflex` then holds just the nodes added later.
+    std::vector<uint32_t> gridItems, gridStart, gridCount;
+    double gridMinX = 0, gridMinY = 0, gridInv = 0;
+    int gridW = 0, gridH = 0;
     std::vector<uint32_t> holeQueue;
     std::vector<uint32_t> work;    // sub-polygons waiting to be clipped
     uint32_t ringCounter = 0;

@@ -29,7 +29,8 @@ uint32_t QuickHull::NewFace(uint32_t a, uint32_t b, uint32_t c)
     f.v[2] = c;
     f.nb[0] = f.nb[1] = f.nb[2] = NONE;
     if (len > 0) {
-        f.n = P3{n.x / len, n.y / len, n.z / len};
+        const double inv = 1.0 / len;
+        f.n = P3{n.x * inv, n.y * inv, n.z * inv};
         f.d = -(f.n.x * pa.x + f.n.y * pa.y + f.n.z * pa.z);
     } else {
         // A sliver with no direction sees nothing; its neighbours still close the surface.
@@ -56,6 +57,7 @@ void QuickHull::AssignToFaces(uint32_t point, uint32_t firstFace, uint32_t endFa
         }
     }
     if (bestFace == NONE) return; // inside the hull so far: never a corner
+    if (faces[bestFace].outside == NONE) pending.push_back(bestFace);
     nextOutside[point] = faces[bestFace].outside;
     faces[bestFace].outside = point;
 }
@@ -194,17 +196,18 @@ bool QuickHull::Build(const Vector3* points, size_t count, ConvexHull& out)
         }
 
     nextOutside.assign(count, NONE);
+    pending.clear();
     for (uint32_t i = 0; i < count; ++i)
         if (i != i0 && i != i1 && i != i2 && i != i3) AssignToFaces(i, 0, 4);
 
     bool ok = true;
     for (;;) {
         uint32_t face = NONE;
-        for (uint32_t f = 0; f < faces.size(); ++f)
-            if (faces[f].alive && faces[f].outside != NONE) {
-                face = f;
-                break;
-            }
+        while (!pending.empty() && face == NONE) {
+            const uint32_t f = pending.back();
+            pending.pop_back();
+            if (faces[f].alive && faces[f].outside != NONE) face = f;
+        }
         if (face == NONE) break;
 
         uint32_t eye = faces[face].outside;

@@ -50,6 +50,7 @@ private:
     std::vector<uint32_t> visible;
     std::vector<uint32_t> orphans;
     std::vector<uint32_t> remap;
+    std::vector<uint32_t> pending; // faces that were given outside points (some may have died since)
     uint32_t visitStamp = 0;
     double eps = 0;
 };

@@ -1,0 +1,175 @@
+// Cutting a mesh in two, caps and convex hulls included, on lumpy spheres of about 1k, 10k and 100k
+// triangles, and the same cuts through CGAL's polygon-mesh clipping (both sides, volume closed).
+//
+// Counters: tris_per_s (source triangles cut per second), allocs_per_cut (steady state, output
+// meshes reused), watertight (share of closed pieces), and on the CGAL runs ratio_vs_cgal (CGAL's
+// time per cut over ours, same planes) and cgal_closed.
+#include "engine/slicing/MeshSlicer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/clip.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <random>
+#include <tuple>
+
+// Every allocation of the process is counted (AllocationCounter.cpp), to show that a warm slicer
+// allocates nothing.
+extern std::atomic<size_t> allocations;
+
+namespace {
+
+using engine::Mesh;
+using engine::Plane;
+using engine::Vector3;
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
+namespace PMP = CGAL::Polygon_mesh_processing;
+
+// A sphere with bumps, so sections are concave; 2 * segments * (rings - 1) triangles.
+Mesh LumpySphere(int triangles)
+{
+    const int rings = std::max(4, int(std::sqrt(triangles / 4.0)) + 1);
+    const int segments = std::max(4, triangles / (2 * (rings - 1)));
+    Mesh m;
+    m.subMeshes.emplace_back();
+    auto point = [](float phi, float th) {
+        float r = 1.f + 0.15f * std::sin(5 * th) * std::sin(4 * phi);
+        return Vector3{r * std::sin(phi) * std::cos(th), r * std::cos(phi), r * std::sin(phi) * std::sin(th)};
+    };
+    m.vertices.push_back({0, 1, 0});
+    for (int r = 1; r < rings; ++r)
+        for (int s = 0; s < segments; ++s)
+            m.vertices.push_back(point(engine::kPi * r / rings, 2 * engine::kPi * s / segments));
+    m.vertices.push_back({0, -1, 0});
+    const uint32_t south = uint32_t(m.vertices.size() - 1);
+    auto at = [&](int r, int s) { return uint32_t(1 + (r - 1) * segments + s % segments); };
+    auto& idx = m.subMeshes[0];
+    for (int s = 0; s < segments; ++s) {
+        idx.insert(idx.end(), {0, at(1, s + 1), at(1, s)});
+        for (int r = 1; r + 1 < rings; ++r)
+            idx.insert(idx.end(), {at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r, s), at(r + 1, s + 1), at(r + 1, s)});
+        idx.insert(idx.end(), {south, at(rings - 1, s), at(rings - 1, s + 1)});
+    }
+    m.RecalculateNormals();
+    m.RecalculateBounds();
+    for (size_t i = 0; i < m.vertices.size(); ++i) m.uv.push_back({float(i % 97) / 97.f, float(i % 89) / 89.f});
+    return m;
+}
+
+struct Setup {
+    Mesh mesh;
+    SurfaceMesh surface;
+    std::vector<Plane> planes;
+};
+
+// Meshes and planes are made once per size and shared by both sides of the comparison.
+const Setup& SetupFor(int triangles)
+{
+    static std::map<int, Setup> cache;
+    auto it = cache.find(triangles);
+    if (it != cache.end()) return it->second;
+    Setup s;
+    s.mesh = LumpySphere(triangles);
+    std::vector<SurfaceMesh::Vertex_index> vs;
+    for (const Vector3& v : s.mesh.vertices) vs.push_back(s.surface.add_vertex(Kernel::Point_3(v.x, v.y, v.z)));
+    const auto& idx = s.mesh.subMeshes[0];
+    for (size_t t = 0; t < idx.size(); t += 3) s.surface.add_face(vs[idx[t]], vs[idx[t + 1]], vs[idx[t + 2]]);
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<float> off(-0.3f, 0.3f);
+    std::normal_distribution<float> g;
+    for (int i = 0; i < 16; ++i) s.planes.push_back(Plane(Vector3{g(rng), g(rng), g(rng)}, Vector3{off(rng), off(rng), off(rng)}));
+    return cache.emplace(triangles, std::move(s)).first->second;
+}
+
+bool Watertight(const Mesh& m)
+{
+    std::map<std::tuple<float, float, float>, uint32_t> weld;
+    std::vector<uint32_t> id;
+    for (const Vector3& v : m.vertices) id.push_back(weld.emplace(std::make_tuple(v.x, v.y, v.z), uint32_t(weld.size())).first->second);
+    std::map<std::pair<uint32_t, uint32_t>, int> edges;
+    for (const auto& s : m.subMeshes)
+        for (size_t t = 0; t < s.size(); t += 3)
+            for (int e = 0; e < 3; ++e) ++edges[{id[s[t + e]], id[s[t + (e + 1) % 3]]}];
+    for (const auto& [e, n] : edges) {
+        auto twin = edges.find({e.second, e.first});
+        if (n != 1 || twin == edges.end() || twin->second != 1) return false;
+    }
+    return !edges.empty();
+}
+
+double OursSecondsPerCut(const Setup& s, engine::MeshSlicer& slicer, engine::SlicedHull& out, int cuts)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < cuts; ++i) slicer.SliceInto(s.mesh, s.planes[size_t(i) % s.planes.size()], -1, out);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / cuts;
+}
+
+void BM_Slice(benchmark::State& state)
+{
+    const Setup& s = SetupFor(int(state.range(0)));
+    engine::MeshSlicer slicer;
+    engine::SlicedHull out;
+    double watertight = 0;
+    for (const Plane& p : s.planes) {
+        slicer.SliceInto(s.mesh, p, -1, out); // warm the buffers
+        watertight += (Watertight(*out.upperMesh) + Watertight(*out.lowerMesh)) / 2.0;
+    }
+    size_t i = 0;
+    const size_t before = allocations.load();
+    for (auto _ : state) {
+        bool cut = slicer.SliceInto(s.mesh, s.planes[i++ % s.planes.size()], -1, out);
+        benchmark::DoNotOptimize(cut);
+    }
+    const size_t allocs = allocations.load() - before;
+    const double tris = double(s.mesh.TriangleCount());
+    state.counters["tris"] = tris;
+    state.counters["tris_per_s"] = benchmark::Counter(tris * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_cut"] = double(allocs) / double(state.iterations());
+    state.counters["watertight"] = watertight / double(s.planes.size());
+}
+
+void BM_CgalClip(benchmark::State& state)
+{
+    const Setup& s = SetupFor(int(state.range(0)));
+    size_t i = 0;
+    double closed = 0, cgalSeconds = 0;
+    for (auto _ : state) {
+        const Plane& p = s.planes[i++ % s.planes.size()];
+        const Kernel::Point_3 at(-p.normal.x * p.distance, -p.normal.y * p.distance, -p.normal.z * p.distance);
+        const Kernel::Vector_3 n(p.normal.x, p.normal.y, p.normal.z);
+        SurfaceMesh upper = s.surface, lower = s.surface; // copies, not timed
+        auto t0 = std::chrono::steady_clock::now();
+        PMP::clip(upper, Kernel::Plane_3(at, -n), CGAL::parameters::clip_volume(true));
+        PMP::clip(lower, Kernel::Plane_3(at, n), CGAL::parameters::clip_volume(true));
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(seconds);
+        cgalSeconds += seconds;
+        closed += (CGAL::is_closed(upper) + CGAL::is_closed(lower)) / 2.0;
+    }
+    // Our slicer on the same planes, in the same run.
+    engine::MeshSlicer slicer;
+    engine::SlicedHull out;
+    OursSecondsPerCut(s, slicer, out, int(s.planes.size()));
+    const int cuts = std::max<int>(int(s.planes.size()), int(std::min<int64_t>(state.iterations() * 20, 2000)));
+    const double ours = OursSecondsPerCut(s, slicer, out, cuts);
+    state.counters["tris"] = double(s.mesh.TriangleCount());
+    state.counters["ratio_vs_cgal"] = (cgalSeconds / double(state.iterations())) / ours;
+    state.counters["cgal_closed"] = closed / double(state.iterations());
+    state.counters["ours_us_per_cut"] = ours * 1e6;
+}
+
+} // namespace
+
+BENCHMARK(BM_Slice)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CgalClip)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseManualTime();
