@@ -352,6 +352,7 @@ struct PhysicsSystem::Impl {
         bool wasKinematic = s.applied.isKinematic;
         MarkBodyDirty(b);
         s.shapeDirty = false;
+        if (!Live(&b)) return; // marked for destruction: out of the simulation until it is gone
 
         std::vector<Collider*> solids;
         for (Collider* c : s.colliders)
@@ -570,7 +571,7 @@ struct PhysicsSystem::Impl {
         auto& s = *c.state;
         RemoveOwnObject(s);
         BodyState* bs = s.owner ? s.owner->state.get() : nullptr;
-        if (!s.hasShape || (bs && !s.trigger)) return;
+        if (!s.hasShape || (bs && !s.trigger) || !Live(&c)) return;
         if (bs && !bs->inWorld) return; // placed when the body is rebuilt
         if (!s.object) s.object = std::make_unique<btCollisionObject>();
         btCollisionObject& o = *s.object;
@@ -838,9 +839,22 @@ struct PhysicsSystem::Impl {
     }
 
     // Before a step: every authored field, layer and transform.
+    // Objects marked for destruction leave the simulation at once (they are freed at the end of the
+    // frame; a frame may hold more steps).
+    void RetireDestroyed()
+    {
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            Collider& c = *colliders[i];
+            if (c.state->objectInWorld && !Live(&c)) RemoveOwnObject(*c.state);
+        }
+        for (size_t i = 0; i < bodies.size(); ++i)
+            if (bodies[i]->state->inWorld && !Live(bodies[i])) MarkBodyDirty(*bodies[i]);
+    }
+
     void SyncAll()
     {
         ApplyGravity();
+        RetireDestroyed();
         Flush();
         for (size_t i = 0; i < colliders.size(); ++i) CheckCollider(*colliders[i], true);
         for (size_t i = 0; i < bodies.size(); ++i) CheckBodyFields(*bodies[i]);

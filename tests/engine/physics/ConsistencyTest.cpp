@@ -188,6 +188,24 @@ TEST_F(PhysicsTest, LayersThatDoNotCollidePassThroughEachOther)
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(blade, 0));
 }
 
+TEST_F(PhysicsTest, ObjectsMarkedForDestructionLeaveTheSimulationAtTheNextStep)
+{
+    auto* floor = Wall("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto* ball = Make("Ball", {0, 0.5f, 0});
+    ball->AddComponent<SphereCollider>();
+    AddBody(ball);
+    Step(20);
+    EXPECT_NEAR(ball->transform()->GetPosition().y, 0.5f, 0.01f);
+    // Destroyed during a frame with further steps to come: the ball falls through at once.
+    Ref<GameObject> floorRef(floor);
+    Destroy(floor);
+    for (int i = 0; i < 5; ++i) PhysicsSystem::Get().FixedStep(DT);
+    EXPECT_LT(ball->transform()->GetPosition().y, 0.45f);
+    EXPECT_TRUE(floorRef) << "it still exists until the end of the frame";
+    Step();
+    EXPECT_FALSE(floorRef);
+}
+
 TEST_F(PhysicsTest, SceneChangeEmptiesTheWorld)
 {
     Wall("Floor", {0, -0.5f, 0}, {20, 1, 20});
