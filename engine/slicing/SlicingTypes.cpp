@@ -1,0 +1,15 @@
+#include "engine/slicing/SlicingTypes.h"
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/slicing/MeshIO.h"
+#include "engine/slicing/SlicedPiece.h"
+
+namespace engine {
+
+void RegisterSlicingTypes()
+{
+    TypeRegistry::RegisterComponent<SlicedPiece>("SlicedPiece");
+    MeshIO::RegisterLoader();
+}
+
+} // namespace engine
