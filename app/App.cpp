@@ -28,6 +28,9 @@
 #include "app/RenderHost.h"
 #include "engine/render/RenderTypes.h"
 // --- end render includes
+// --- slicing includes
+#include "engine/slicing/SlicingTypes.h"
+// --- end slicing includes
 // --- game includes
 #include "app/GameControl.h"
 #include "game/GameTypes.h"
@@ -82,6 +85,10 @@ bool App::Init()
     renderHost = std::make_unique<RenderHost>();
     if (!renderHost->Init(opts, scripted)) return false;
     // --- end render
+
+    // --- slicing: the cut-piece marker and .obj/.off meshes in the resources
+    RegisterSlicingTypes();
+    // --- end slicing
 
     // --- physics: the simulation and the layer settings (before content: scenes use the layers)
     RegisterPhysicsTypes();
