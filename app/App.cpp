@@ -32,6 +32,7 @@
 #include "engine/slicing/SlicingTypes.h"
 // --- end slicing includes
 // --- game includes
+#include "app/Autoplay.h"
 #include "app/GameControl.h"
 #include "game/GameTypes.h"
 // --- end game includes
@@ -104,6 +105,10 @@ bool App::Init()
     gameControl = std::make_unique<GameControl>(opts);
     gameControl->BeforeStartScene();
     World::Get().AddSystem(gameControl.get());
+    if (opts.autoplay) {
+        autoplay = std::make_unique<Autoplay>(opts, scripted.get());
+        World::Get().AddSystem(autoplay.get());
+    }
     // --- end game
     initialised = true;
     // A dump loads its scene itself, without starting one.
@@ -159,6 +164,7 @@ std::string App::SummaryJson() const
 {
     std::string fields = "\"frames\":" + std::to_string(frames);
     if (gameControl) gameControl->WriteSummary(fields); // --- game
+    if (autoplay) autoplay->WriteSummary(fields);       // --- game
     for (auto& w : Writers()) w(fields);
     return "{" + fields + "}";
 }
@@ -170,10 +176,12 @@ void App::Shutdown()
     PlayerPrefs::Close();
     if (inputSystem) World::Get().RemoveSystem(inputSystem.get());
     if (gameControl) World::Get().RemoveSystem(gameControl.get()); // --- game
+    if (autoplay) World::Get().RemoveSystem(autoplay.get());       // --- game
     if (renderHost) renderHost->Shutdown(); // --- render: before the world goes
     World::Reset();
     AudioSystem::Get().UseNull(); // --- ui/audio: closes the audio device
     inputSystem.reset();
     gameControl.reset(); // --- game
+    autoplay.reset();    // --- game
     scripted.reset();
 }

@@ -34,6 +34,7 @@ public:
     // The scripted pointer of headless runs (tests, autoplay); null with a real input device.
     engine::ScriptedInput* Pointer() const { return scripted.get(); }
     bool Finished() const;
+    class Autoplay* AutoplayBot() const { return autoplay.get(); }
     // --- render: the picture side of the run (never null after Init)
     RenderHost* Render() const { return renderHost.get(); }
     // --- end render
@@ -49,6 +50,7 @@ private:
     std::shared_ptr<engine::ScriptedInput> scripted;
     std::unique_ptr<engine::InputSystem> inputSystem;
     std::unique_ptr<class GameControl> gameControl; // --- game: --mode, --start, summary fields
+    std::unique_ptr<class Autoplay> autoplay;       // --- game: the built-in player
     std::unique_ptr<RenderHost> renderHost; // --- render: window, offscreen surface or none
     long frames = 0;
     bool initialised = false;

@@ -6,7 +6,7 @@
 #include "game/combat/CreateLine.h"
 #include "game/combat/CutPiece.h"
 #include "game/combat/KnifeController.h"
-// SlicerController registered once the slicing objects API lands
+#include "game/combat/SlicerController.h"
 #include "game/combat/WeaponDataSO.h"
 #include "game/level/CoinUI.h"
 #include "game/level/DataManager.h"
@@ -44,6 +44,7 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<AudioManager>("AudioManager");
     TypeRegistry::RegisterComponent<KnifeController>("KnifeController");
     TypeRegistry::RegisterComponent<CreateLine>("CreateLine");
+    TypeRegistry::RegisterComponent<SlicerController>("SlicerController");
 
     TypeRegistry::RegisterComponent<CutPiece>("CutPiece");
     TypeRegistry::RegisterComponent<AdMgr>("AdMgr");

@@ -38,6 +38,9 @@ public:
     float lastSoundTime = 0.f;
     std::string lastHitTag;
 
+    // Mass per unit of volume of a cut piece.
+    static constexpr float PIECE_DENSITY = 5.f;
+
     // Hits and cuts made by all blades (the autoplay summary reports them).
     static inline int totalHits = 0;
     static inline int totalCuts = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/level/DataManager.h"
 #include "game/level/LevelManager.h"
@@ -74,6 +75,12 @@ void GameApp::Start()
     if (coinAddButton) coinAddButton->onClick.Add(this, &GameApp::AddCoin);
     if (doubleSlicerButton) doubleSlicerButton->onClick.Add(this, &GameApp::ToggleDoubleSlicer);
     RefreshMode();
+}
+
+void GameApp::Update()
+{
+    // Escape (the phone's back key) is the pause control's key.
+    if (Input::GetKeyDown(KeyCode::Escape)) TogglePause();
 }
 
 void GameApp::RefreshCoinText(int coin)

@@ -40,6 +40,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void Reflect(engine::Fields& f) override;
 
 private:

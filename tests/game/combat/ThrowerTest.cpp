@@ -1,6 +1,7 @@
 // Swipes on the real game scene throw the current weapon's blade.
 #include "tests/support/TestApp.h"
 
+#include "engine/content/Instantiate.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/KnifeController.h"
 #include "game/level/GameApp.h"
@@ -60,6 +61,9 @@ TEST_F(Thrower, SwipeAngleAndScale)
         {"downwards", {270, 400}, {270, 300}, -90.f, 2.f},
         {"zero length", {270, 300}, {270, 300}, 0.f, 0.5f},
     };
+    GameObject* probe = Instantiate(knife->weaponDataSO->GetWeaponById(1)->template_, nullptr);
+    float own = probe->transform()->GetLocalScale().x;
+    Destroy(probe);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (GameObject* b : Blades()) Destroy(b);
@@ -70,7 +74,7 @@ TEST_F(Thrower, SwipeAngleAndScale)
         Quaternion expected = Quaternion::Euler(0, 0, c.angle);
         EXPECT_LT(Quaternion::Angle(blades[0]->transform()->GetRotation(), expected), 0.5f);
         // Size level 1 reads row 0 (1.0): the template's own scale times the swipe scale.
-        EXPECT_NEAR(blades[0]->transform()->GetLocalScale().x, c.scale, 1e-4f);
+        EXPECT_NEAR(blades[0]->transform()->GetLocalScale().x, own * c.scale, 1e-4f);
         EXPECT_GT(blades[0]->GetComponent<Rigidbody>()->GetVelocity().z, 5.f); // pushed into the scene
     }
     EXPECT_EQ(knife->throwsMade, 4);

@@ -1,0 +1,135 @@
+#include "app/Autoplay.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/backend/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/combat/KnifeController.h"
+#include "game/combat/SlicerController.h"
+#include "game/level/Enemy.h"
+#include "game/level/GameApp.h"
+#include "game/level/LevelManager.h"
+
+using namespace engine;
+
+namespace {
+bool Shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+} // namespace
+
+GameObject* Autoplay::NearestLiveEnemy() const
+{
+    Camera* cam = Camera::main();
+    if (!cam) return nullptr;
+    Vector3 eye = cam->transform()->GetPosition();
+    GameObject* best = nullptr;
+    float bestDistance = 1e30f;
+    for (GameObject* go : World::Get().FindGameObjectsWithTag("Enemy")) {
+        auto* e = go->GetComponent<Enemy>();
+        if (!e || e->IsDead()) continue;
+        // Only what is in front of the camera and on screen can be aimed at.
+        Vector3 sp = cam->WorldToScreenPoint(go->transform()->GetPosition());
+        if (sp.z <= 0 || sp.x < 0 || sp.x > float(Screen::width) || sp.y < 0 || sp.y > float(Screen::height)) continue;
+        float d = Vector3::Distance(go->transform()->GetPosition(), eye);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = go;
+        }
+    }
+    return best;
+}
+
+void Autoplay::PlanSwipe(GameObject* enemy)
+{
+    Camera* cam = Camera::main();
+    // Aim at the middle of the body: the blade flies along the ray through the swipe's middle,
+    // and a mostly level swipe puts its cutting plane through the figure.
+    Vector3 chest = enemy->transform()->GetPosition() + Vector3::up() * 0.2f; // figures pivot at their middle
+    Vector3 sp = cam->WorldToScreenPoint(chest);
+    // A slanted cut sends the halves apart sideways as well as up.
+    float tilt = Random::Range(15.f, 40.f) * (Random::value() < 0.5f ? -1.f : 1.f) * Deg2Rad;
+    float half = 70.f;
+    Vector2 d{std::cos(tilt) * half, std::sin(tilt) * half};
+    if (Random::value() < 0.5f) d = -d;
+    Vector2 mid{sp.x, sp.y};
+    Vector2 from = mid - d, to = mid + d;
+    pointer->Press(from);
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i) pointer->MoveTo(from + (to - from) * (float(i) / float(steps)));
+    pointer->Release(to);
+    phase = Phase::Swiping;
+    wait = steps + 2;
+}
+
+bool Autoplay::PressButton(const char* name)
+{
+    GameObject* go = World::Get().Find(name);
+    auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return false;
+    Rect r = rt->GetScreenRect();
+    Vector2 c = r.center();
+    pointer->Press(c);
+    pointer->Release(c);
+    phase = Phase::Pressing;
+    wait = 3;
+    return true;
+}
+
+void Autoplay::EndFrame()
+{
+    if (!pointer) return;
+    auto shell = GameApp::Instance();
+    auto flow = LevelManager::Instance();
+    if (!shell || !flow) return;
+
+    bool win = Shown(shell->winObj) && Shown(shell->endUI);
+    bool lose = Shown(shell->loseObj) && Shown(shell->endUI);
+    if (win && !winSeen) {
+        ++levelsWon;
+        if (opts.levels > 0 && levelsWon >= opts.levels && opts.headless) Application::Quit();
+        wait = 30; // let the player see the panel
+    }
+    if (lose && !loseSeen) {
+        ++levelsLost;
+        wait = 30;
+    }
+    winSeen = win;
+    loseSeen = lose;
+
+    if (wait > 0) {
+        --wait;
+        return;
+    }
+    phase = Phase::Idle;
+    if (opts.levels > 0 && levelsWon >= opts.levels) return;
+
+    if (win) {
+        PressButton("ContinueButton");
+        return;
+    }
+    if (lose) {
+        PressButton("RestartButton");
+        return;
+    }
+    if (!flow->isLevelActive && !shell->IsGaming()) {
+        // The main overlay: start playing.
+        if (Shown(Ref<GameObject>(World::Get().Find("StartButton")))) PressButton("StartButton");
+        return;
+    }
+    if (!shell->IsGaming() || !flow->isLevelActive || flow->isCompleting) return;
+    if (GameObject* enemy = NearestLiveEnemy()) {
+        PlanSwipe(enemy);
+        wait += 24; // give the blade time to arrive before the next throw
+    }
+}
+
+void Autoplay::WriteSummary(std::string& fields) const
+{
+    auto* knife = World::Get().FindObjectOfType<KnifeController>(true);
+    fields += ",\"levelsWon\":" + std::to_string(levelsWon);
+    fields += ",\"levelsLost\":" + std::to_string(levelsLost);
+    fields += ",\"throws\":" + std::to_string(knife ? knife->throwsMade : 0);
+    fields += ",\"hits\":" + std::to_string(SlicerController::totalHits);
+    fields += ",\"cuts\":" + std::to_string(SlicerController::totalCuts);
+}

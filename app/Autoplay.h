@@ -1,0 +1,38 @@
+#pragma once
+// The built-in player: waits for play, picks the nearest live enemy and swipes across it through
+// the real pointer path; at the win panel it presses continue, at the lose panel restart.
+// In a window it is a demo mode; headless with --levels N it ends the run at the N-th win.
+#include "app/Options.h"
+#include "engine/core/System.h"
+#include "engine/math/Vector.h"
+
+#include <string>
+
+namespace engine {
+class ScriptedInput;
+class GameObject;
+} // namespace engine
+
+class Autoplay : public engine::System {
+public:
+    Autoplay(const Options& options, engine::ScriptedInput* pointer) : opts(options), pointer(pointer) {}
+
+    void EndFrame() override;
+    void WriteSummary(std::string& fields) const;
+
+    int levelsWon = 0;
+    int levelsLost = 0;
+
+private:
+    enum class Phase { Idle, Swiping, Pressing };
+    void PlanSwipe(engine::GameObject* enemy);
+    bool PressButton(const char* name);
+    engine::GameObject* NearestLiveEnemy() const;
+
+    const Options& opts;
+    engine::ScriptedInput* pointer;
+    Phase phase = Phase::Idle;
+    int wait = 0;          // frames to wait before the next action
+    bool winSeen = false;  // the win panel currently up was counted
+    bool loseSeen = false;
+};
