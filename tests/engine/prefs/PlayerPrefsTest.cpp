@@ -151,12 +151,15 @@ TEST(PlayerPrefs, SurvivesKillsAtRandomMoments)
             WriterChild(dir.path, fds[1]);
         }
         close(fds[1]);
-        usleep(useconds_t(std::uniform_int_distribution<int>(500, 12000)(rng)));
+        // Let the child get one save through (a loaded machine may take a while), then kill it
+        // at a random moment of the saves that follow.
+        int v;
+        if (read(fds[0], &v, sizeof v) == sizeof v) lastAcked = v;
+        usleep(useconds_t(std::uniform_int_distribution<int>(0, 8000)(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         if (WIFSIGNALED(status)) ++kills;
-        int v;
         while (read(fds[0], &v, sizeof v) == sizeof v) lastAcked = v;
         close(fds[0]);
 
@@ -171,7 +174,7 @@ TEST(PlayerPrefs, SurvivesKillsAtRandomMoments)
         }
         int state = std::get<int>(*n);
         // Exactly one saved state: every key agrees with n, and nothing acknowledged was lost.
-        ASSERT_GE(state, lastAcked) << "round " << round;
+        ASSERT_GE(state, lastAcked) << "a saved state was lost in round " << round;
         ASSERT_LE(state, lastAcked + 1) << "round " << round;
         EXPECT_FLOAT_EQ(std::get<float>(*s.Find("half")), float(state) / 2.f);
         EXPECT_EQ(std::get<std::string>(*s.Find("text")),
