@@ -2,6 +2,7 @@
 #include "tests/support/TestApp.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/backend/NullAudioBackend.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Time.h"
@@ -11,7 +12,12 @@
 #include "engine/slicing/SliceObject.h"
 #include "game/combat/CutPiece.h"
 #include "game/combat/SlicerController.h"
+#include "game/level/DataManager.h"
 #include "game/level/Enemy.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/CameraController.h"
+#include "engine/render/Camera.h"
+#include "game/combat/AttributeConfigSO.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +99,140 @@ TEST(Slicing, PiecesLandOnTheGroundThenGoAway)
     EXPECT_FALSE(lower);
     EXPECT_FALSE(upper);
     EXPECT_EQ(CutPiece::LiveCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A blade built by hand, held still next to its targets, with the real damage table.
+struct Blade : ::testing::Test {
+    std::unique_ptr<TestApp> app;
+    SlicerController* blade = nullptr;
+    CameraController* rig = nullptr;
+    void SetUp() override
+    {
+        app = std::make_unique<TestApp>();
+        GameObject::Create("DataManager")->AddComponent<DataManager>();
+        GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<Camera>();
+        rig = cam->AddComponent<CameraController>();
+    }
+    void MakeBlade(Vector3 at)
+    {
+        World::Get().BeginConstruction();
+        GameObject* go = GameObject::Create("Slicer");
+        go->transform()->SetPosition(at);
+        auto* body = go->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        body->isKinematic = true;
+        GameObject* plane = GameObject::Create("cutPlane", go->transform());
+        blade = go->AddComponent<SlicerController>();
+        blade->cutPlane = plane;
+        blade->rigidBody = body;
+        blade->sliceableLayer = (1 << 11) | (1 << 12);
+        blade->hitableLayer = 1 << 12;
+        blade->damageConfig = Resources::Load<AttributeConfigSO>("Data/DamageTable");
+        World::Get().EndConstruction();
+    }
+    Cuttable* Target(const char* tpl, Vector3 at, float health)
+    {
+        GameObject* go = Instantiate(Resources::Load<Template>(tpl), at, Quaternion::Euler(0, 180, 0));
+        auto* c = go->GetComponent<Cuttable>();
+        if (auto* e = dynamic_cast<Enemy*>(c)) {
+            auto cfg = std::make_shared<EnemyConfigSO>(*e->config);
+            cfg->maxHealth = health;
+            e->config = cfg;
+        }
+        return c;
+    }
+    int Played(const std::string& clip)
+    {
+        int n = 0;
+        for (auto& p : AudioSystem::Get().Null()->Plays())
+            if (p.clip == clip) ++n;
+        return n;
+    }
+};
+
+TEST_F(Blade, ASurvivorGetsTheBladeStuckAndAKillIsCut)
+{
+    Cuttable* tank = Target("Enemies/Melee", {0, 1, 5}, 30);
+    app->Step();
+    MakeBlade({0, 1.1f, 5});
+    app->Step();
+    EXPECT_FLOAT_EQ(tank->currentHealth, 20.f); // 10 damage at level 1
+    EXPECT_TRUE(blade->hasSliced);
+    EXPECT_EQ(blade->transform()->GetParent(), tank->transform());
+    EXPECT_TRUE(blade->GetComponent<Rigidbody>()->isKinematic);
+    EXPECT_TRUE(rig->isShaking);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.f); // a stick shake has no slow motion
+    EXPECT_EQ(SlicerController::totalCuts, 0);
+}
+
+TEST_F(Blade, TenHealthHitForTenIsCutWithBurstSoundShakeAndSlowMotion)
+{
+    Ref<Cuttable> goblin = Target("Enemies/Melee", {0, 1, 5}, 10);
+    app->Step();
+    MakeBlade({0, 1.1f, 5});
+    app->Step();
+    EXPECT_FALSE(goblin);
+    EXPECT_EQ(SlicerController::totalCuts, 1);
+    EXPECT_EQ(CutPiece::LiveCount(), 0); // counted once they start
+    app->Step();
+    EXPECT_EQ(CutPiece::LiveCount(), 2);
+    EXPECT_EQ(Played("切割1"), 1);
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.3f);
+}
+
+TEST_F(Blade, OnlyTheFirstTargetTakesDamageButAKillCutsBoth)
+{
+    Cuttable* a = Target("Enemies/Melee", {-0.6f, 1, 5}, 10);
+    Cuttable* b = Target("Enemies/Melee", {0.6f, 1, 5}, 10);
+    Ref<GameObject> ra = a->gameObject(), rb = b->gameObject();
+    app->Step();
+    MakeBlade({0, 1.1f, 5});
+    app->Step();
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(SlicerController::totalHits, 1);
+    EXPECT_EQ(SlicerController::totalCuts, 2);
+    EXPECT_EQ(Played("切割1"), 2);
+    EXPECT_EQ(int(World::Get().FindObjectsOfType<CutPiece>(true).size()), 4);
+}
+
+TEST_F(Blade, HitSoundsFollowTagsAndNeverRepeatATag)
+{
+    MakeBlade({0, 20, 5}); // clear of everything
+    app->StepSeconds(0.3); // the first sound needs 0.2 s since the (zero) time of the last one
+    GameObject* wood = Instantiate(Resources::Load<Template>("Props/WoodCrate"), Vector3{0, 20, 5}, Quaternion::identity());
+    app->Step();
+    int wooden = Played("击木1") + Played("击木2");
+    EXPECT_EQ(wooden, 1);
+    EXPECT_TRUE(blade->hasSliced); // and the crate was cut in the same frame
+    EXPECT_EQ(blade->lastHitTag, "木");
+    (void)wood;
+    // A spent blade plays no more hit sounds.
+    Instantiate(Resources::Load<Template>("Props/IronBarrel"), Vector3{0, 20, 5}, Quaternion::identity());
+    app->StepSeconds(0.5);
+    EXPECT_EQ(Played("击铁1") + Played("击铁2"), 0);
+}
+
+TEST_F(Blade, LeavesAfterOneAndAHalfSecondsBeyondFiftyUnits)
+{
+    MakeBlade({0, 0, 60});
+    Ref<GameObject> go = blade->gameObject();
+    app->StepSeconds(1.0);
+    blade->transform()->SetPosition({0, 0, 10});
+    app->StepSeconds(3);
+    EXPECT_TRUE(go);
+    blade->transform()->SetPosition({0, 0, 60});
+    app->StepSeconds(0.45);
+    EXPECT_TRUE(go);
+    app->StepSeconds(0.1);
+    EXPECT_FALSE(go);
 }
 
 } // namespace
