@@ -1,0 +1,56 @@
+// The built-in player wins the first levels of the real catalogue through the real pointer path.
+#include "tests/support/GameProcess.h"
+#include "tests/support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string Summary(const std::string& args, int* exitCode)
+{
+    GameRun r = RunGame(args);
+    *exitCode = r.exitCode;
+    return r.LastLine();
+}
+
+bool Has(const std::string& line, const std::string& field) { return line.find(field) != std::string::npos; }
+
+TEST(Autoplay, WinsThreeLevelsPaysAndKeepsTheLevelAcrossARestart)
+{
+    std::string dir = TestApp::MakeTempDir();
+    int code = -1;
+    std::string summary = Summary("--headless --scene Game --mode 1 --start --autoplay --levels 3 --summary --seed 5 "
+                              "--frames 20000 --data-dir " + dir, &code);
+    EXPECT_EQ(code, 0);
+    // Level rewards 30, 40 and 50 from the built-in catalogue.
+    EXPECT_TRUE(Has(summary, "\"levelsWon\":3")) << summary;
+    EXPECT_TRUE(Has(summary, "\"coins\":120")) << summary;
+    EXPECT_TRUE(Has(summary, "\"currentLevel\":4")) << summary;
+    EXPECT_TRUE(Has(summary, "\"won\":true")) << summary;
+    EXPECT_FALSE(Has(summary, "\"cuts\":0,")) << summary;
+
+    std::string again = Summary("--headless --scene Game --frames 5 --summary --data-dir " + dir, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Has(again, "\"currentLevel\":4")) << again;
+    EXPECT_TRUE(Has(again, "\"coins\":120")) << again;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Autoplay, TheSameSeedGivesTheSameRun)
+{
+    std::string a = TestApp::MakeTempDir(), b = TestApp::MakeTempDir();
+    int ca = -1, cb = -1;
+    std::string args = "--headless --scene Game --mode 1 --start --autoplay --levels 2 --summary --seed 11 --frames 20000 --data-dir ";
+    std::string ra = Summary(args + a, &ca);
+    std::string rb = Summary(args + b, &cb);
+    EXPECT_EQ(ca, 0);
+    EXPECT_EQ(ra, rb);
+    EXPECT_TRUE(Has(ra, "\"levelsWon\":2")) << ra;
+    std::filesystem::remove_all(a);
+    std::filesystem::remove_all(b);
+}
+
+} // namespace
