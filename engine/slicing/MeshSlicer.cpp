@@ -160,6 +160,8 @@ struct MeshSlicer::Impl {
 
     // Cap building.
     std::vector<uint32_t> outStart, outEdges, onPath, path;
+    std::vector<int32_t> netOut;
+    std::vector<uint32_t> openEnds, openStarts, alias;
     std::vector<uint8_t> edgeDone;
     std::vector<uint32_t> loopPoints, loopStart;
     std::vector<double> loopArea;
@@ -178,6 +180,7 @@ struct MeshSlicer::Impl {
     bool Classify(const Plane& plane);
     void AssignSideVertices();
     void SplitTriangles(int capIndex);
+    void JoinOpenEnds(int k);
     void BuildCap(int k, int capIndex);
     void EmitLoop(int k, size_t from);
     void BuildHull(int k, ConvexHull& hull);
@@ -579,10 +582,63 @@ void MeshSlicer::Impl::SplitTriangles(int capIndex)
     (void)capIndex;
 }
 
+// Exporters often leave seams a hair apart (a ring's last column a float step off its first): an
+// outline stopping at a point while another starts within the tolerance continues there, so such
+// a mesh still gets its cap. A truly open surface has no start that near and stays open.
+void MeshSlicer::Impl::JoinOpenEnds(int k)
+{
+    std::vector<Seg>& sg = segs[k];
+    const uint32_t G = uint32_t(geos.size());
+    netOut.assign(G, 0);
+    for (const Seg& e : sg) {
+        ++netOut[e.from];
+        --netOut[e.to];
+    }
+    openEnds.clear();
+    openStarts.clear();
+    for (uint32_t g = 0; g < G; ++g) {
+        if (netOut[g] < 0) openEnds.push_back(g);
+        else if (netOut[g] > 0) openStarts.push_back(g);
+    }
+    if (openEnds.empty() || openStarts.empty() || openEnds.size() * openStarts.size() > 4000000) return;
+    bool merged = false;
+    const double tol2 = eps * eps;
+    for (uint32_t end : openEnds) {
+        uint32_t best = NONE;
+        double bestD = tol2;
+        for (uint32_t start : openStarts) {
+            if (netOut[start] <= 0) continue;
+            const D3 &a = geos[end].p, &b = geos[start].p;
+            const double d2 = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
+            if (d2 <= bestD) {
+                bestD = d2;
+                best = start;
+            }
+        }
+        if (best == NONE) continue;
+        if (!merged) {
+            alias.resize(G);
+            for (uint32_t g = 0; g < G; ++g) alias[g] = g;
+            merged = true;
+        }
+        alias[best] = end;
+        netOut[end] += netOut[best];
+        netOut[best] = 0;
+    }
+    if (!merged) return;
+    size_t w = 0;
+    for (const Seg& e : sg) {
+        const Seg r{alias[e.from], alias[e.to]};
+        if (r.from != r.to) sg[w++] = r;
+    }
+    sg.resize(w);
+}
+
 void MeshSlicer::Impl::BuildCap(int k, int capIndex)
 {
     Mesh& m = *piece[k];
     std::vector<uint32_t>& cap = m.subMeshes[size_t(capIndex)];
+    JoinOpenEnds(k);
     const std::vector<Seg>& sg = segs[k];
     const uint32_t E = uint32_t(sg.size());
     const uint32_t G = uint32_t(geos.size());

@@ -277,6 +277,24 @@ TEST(MeshSlicer, OutlineClosesAcrossUvSeams)
     EXPECT_GT(hull->upperMesh->vertices.size(), 0u);
 }
 
+TEST(MeshSlicer, OutlineClosesAcrossSeamsAHairApart)
+{
+    // Exported seams are often a float step apart (the last column at 2 pi, not 0): the cut must
+    // still be capped rather than left open.
+    Mesh sphere = Sphere(1.f, 24, 12, {}, true);
+    for (size_t i = 0; i < sphere.vertices.size(); ++i)
+        if (sphere.uv[i].x == 1.f) sphere.vertices[i].z += 2e-7f;
+    ASSERT_FALSE(IsWatertight(sphere));
+    MeshSlicer slicer;
+    for (Vector3 normal : {Vector3{0.3f, 1.f, 0.1f}, Vector3{0.f, 0.f, 1.f}, Vector3{1.f, 0.2f, -0.4f}}) {
+        auto hull = slicer.Slice(sphere, Plane(normal, Vector3{0.05f, 0.2f, 0.01f}));
+        ASSERT_TRUE(hull);
+        EXPECT_NEAR(Volume(*hull->upperMesh) + Volume(*hull->lowerMesh), Volume(sphere), 1e-5 * Volume(sphere));
+        EXPECT_NEAR(Area(*hull->upperMesh, hull->capSubMesh), Area(*hull->lowerMesh, hull->capSubMesh), 1e-4);
+        EXPECT_GT(Area(*hull->lowerMesh, hull->capSubMesh), 2.5);
+    }
+}
+
 TEST(MeshSlicer, CrossingPointsInterpolateNormalsAndUvs)
 {
     Mesh sphere = Sphere(2.f, 24, 12, {}, true);
