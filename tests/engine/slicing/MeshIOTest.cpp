@@ -1,12 +1,15 @@
 // Reading OBJ and OFF models: what a designer's exporter writes, and what a broken file does.
 #include "TestMeshes.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/slicing/MeshIO.h"
+#include "engine/slicing/SlicingTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 using namespace engine;
@@ -87,6 +90,28 @@ TEST(MeshIO, OffHeaderVariantsAndColours)
         EXPECT_NEAR(slicetest::Volume(*m), 1.0 / 6.0, 1e-6);
         EXPECT_EQ(m->normals.size(), m->vertices.size());
     }
+}
+
+TEST(MeshIO, ModelsInTheResourceFolderLoadByPath)
+{
+    const std::string root = ::testing::TempDir() + "meshio_assets";
+    std::filesystem::create_directories(root + "/Models");
+    {
+        std::ofstream out(root + "/Models/Crate.obj", std::ios::binary);
+        out << CUBE_OBJ;
+    }
+    const std::string oldRoot = Resources::Root();
+    Resources::SetRoot(root);
+    RegisterSlicingTypes();
+    MeshPtr a = Resources::Load<Mesh>("Models/Crate");
+    MeshPtr b = Resources::Load<Mesh>("Models/Crate");
+    Resources::SetRoot(oldRoot);
+    Resources::ClearCache();
+    std::filesystem::remove_all(root);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b); // cached
+    EXPECT_EQ(a->TriangleCount(), 12u);
+    EXPECT_EQ(a->name, "Crate");
 }
 
 struct BrokenFile {
