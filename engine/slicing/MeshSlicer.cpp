@@ -179,7 +179,7 @@ struct MeshSlicer::Impl {
     bool Run(const Mesh& mesh, const Plane& plane, int capSubMesh, SlicedHull& out, bool buildHulls);
     bool Classify(const Plane& plane);
     void AssignSideVertices();
-    void SplitTriangles(int capIndex);
+    void SplitTriangles();
     void JoinOpenEnds(int k);
     void BuildCap(int k, int capIndex);
     void EmitLoop(int k, size_t from);
@@ -423,7 +423,7 @@ bool MeshSlicer::Impl::Run(const Mesh& mesh, const Plane& plane, int capSubMesh,
     cutTable.Reset(guess);
     geoTable.Reset(guess);
 
-    SplitTriangles(capIndex);
+    SplitTriangles();
     if (triangleCount[UPPER] == 0 || triangleCount[LOWER] == 0) return false;
 
     BuildCap(UPPER, capIndex);
@@ -488,7 +488,7 @@ void MeshSlicer::Impl::AssignSideVertices()
     if (hasUv) copy(up.uv, lo.uv, src->uv);
 }
 
-void MeshSlicer::Impl::SplitTriangles(int capIndex)
+void MeshSlicer::Impl::SplitTriangles()
 {
     const uint32_t V = vertexCount;
     const int8_t* sd = side.data();
@@ -579,7 +579,6 @@ void MeshSlicer::Impl::SplitTriangles(int capIndex)
             OnPlaneEdge(ko, cca.geo, cab.geo);
         }
     }
-    (void)capIndex;
 }
 
 // Exporters often leave seams a hair apart (a ring's last column a float step off its first): an
