@@ -27,7 +27,7 @@ TestApp::TestApp(Options options)
 
 void TestApp::Start(Options options)
 {
-    options.headless = true;
+    if (!options.offscreen) options.headless = true; // render tests may ask for real frames
     options.dataDir = dir;
     app = std::make_unique<App>(options);
     app->Init();
