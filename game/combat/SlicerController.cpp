@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/slicing/SliceObject.h"
+#include "engine/slicing/SlicedPiece.h"
 #include "game/combat/CutPiece.h"
 #include "game/level/Cuttable.h"
 #include "game/level/DataManager.h"
@@ -196,8 +197,19 @@ void SlicerController::AddHullComponents(GameObject* piece)
     }
     body->interpolation = RigidbodyInterpolation::Interpolate;
     auto* collider = piece->AddComponent<MeshCollider>();
-    if (auto* filter = piece->GetComponent<MeshFilter>()) collider->sharedMesh = filter->sharedMesh();
     collider->convex = true;
+    // The cut already found the piece's convex hull: a collider built from those few corners costs
+    // a fraction of one built from every vertex of the piece.
+    auto* cut = piece->GetComponent<SlicedPiece>();
+    if (cut && cut->convexHull.vertices.size() >= 4) {
+        auto hullMesh = std::make_shared<Mesh>();
+        hullMesh->name = "ConvexHull";
+        hullMesh->vertices = cut->convexHull.vertices;
+        hullMesh->subMeshes.push_back(cut->convexHull.triangles);
+        collider->sharedMesh = std::move(hullMesh);
+    } else if (auto* filter = piece->GetComponent<MeshFilter>()) {
+        collider->sharedMesh = filter->sharedMesh();
+    }
     body->AddExplosionForce(100.f, piece->transform()->GetPosition(), 20.f);
     piece->AddComponent<CutPiece>();
 }

@@ -2,6 +2,8 @@
 #include "tests/support/TestApp.h"
 
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/level/DataManager.h"
 #include "game/level/GameApp.h"
@@ -229,6 +231,28 @@ TEST_F(LevelFlow, NoRecordShowsTheLosePanelAndNextLevelChecksTheUnlock)
     flow->currentLevelIndex = 7;
     flow->NextLevel();
     EXPECT_TRUE(app->log().Contains(LogLevel::Warning, "Next level is not unlocked yet!"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelFlow, TheArenaHoldsWhatFallsOnItAndTheTrashTakesWhatFallsOff)
+{
+    Start();
+    auto drop = [](Vector3 at) {
+        GameObject* box = GameObject::Create("box");
+        box->transform()->SetPosition(at);
+        box->AddComponent<Rigidbody>();
+        box->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+        return Ref<GameObject>(box);
+    };
+    Ref<GameObject> onGround = drop({3, 2, 15});
+    Ref<GameObject> offEdge = drop({30, 2, 15});
+    app->StepSeconds(4);
+    ASSERT_TRUE(onGround);
+    EXPECT_NEAR(onGround->transform()->GetPosition().y, 0.25f, 0.05f);
+    EXPECT_FALSE(offEdge);
 }
 
 } // namespace
