@@ -1,5 +1,6 @@
 #include "game/level/DataManager.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -11,16 +12,11 @@
 
 using engine::PlayerPrefs;
 
-namespace {
-engine::Ref<DataManager> g_instance;
-engine::StaticReset g_reset([] { g_instance.Reset(); });
-} // namespace
-
-engine::Ref<DataManager> DataManager::Instance() { return g_instance; }
+engine::Ref<DataManager> DataManager::Instance() { return engine::InstanceSlot<DataManager>::Get(); }
 
 void DataManager::Awake()
 {
-    g_instance = this;
+    engine::InstanceSlot<DataManager>::Set(this);
     LoadAllData();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Debug.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -15,8 +16,6 @@
 using namespace engine;
 
 namespace {
-Ref<GameApp> g_instance;
-StaticReset g_reset([] { g_instance.Reset(); });
 
 // The standard rewarded-video offer with the given text.
 HUDMessage VideoOffer(const char* content, std::function<void()> onSuccess)
@@ -35,7 +34,7 @@ HUDMessage VideoOffer(const char* content, std::function<void()> onSuccess)
 }
 } // namespace
 
-Ref<GameApp> GameApp::Instance() { return g_instance; }
+Ref<GameApp> GameApp::Instance() { return InstanceSlot<GameApp>::Get(); }
 
 void GameApp::Reflect(Fields& f)
 {
@@ -63,7 +62,7 @@ void GameApp::SetShown(const Ref<GameObject>& go, bool shown)
     if (GameObject* g = go.Get()) g->SetActive(shown);
 }
 
-void GameApp::Awake() { g_instance = this; }
+void GameApp::Awake() { engine::InstanceSlot<GameApp>::Set(this); }
 
 void GameApp::Start()
 {

@@ -4,6 +4,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -16,12 +17,7 @@
 
 using namespace engine;
 
-namespace {
-Ref<LevelManager> g_instance;
-StaticReset g_reset([] { g_instance.Reset(); });
-} // namespace
-
-Ref<LevelManager> LevelManager::Instance() { return g_instance; }
+Ref<LevelManager> LevelManager::Instance() { return InstanceSlot<LevelManager>::Get(); }
 
 void LevelManager::Reflect(Fields& f)
 {
@@ -36,7 +32,7 @@ void LevelManager::Reflect(Fields& f)
     f("maxMonstersOnScreen", maxMonstersOnScreen);
 }
 
-void LevelManager::Awake() { g_instance = this; }
+void LevelManager::Awake() { engine::InstanceSlot<LevelManager>::Set(this); }
 
 void LevelManager::Start()
 {

@@ -3,6 +3,7 @@
 #include "engine/content/Fields.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Debug.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -10,12 +11,7 @@
 
 using namespace engine;
 
-namespace {
-Ref<AudioManager> g_instance;
-StaticReset g_reset([] { g_instance.Reset(); });
-} // namespace
-
-Ref<AudioManager> AudioManager::Instance() { return g_instance; }
+Ref<AudioManager> AudioManager::Instance() { return InstanceSlot<AudioManager>::Get(); }
 
 void AudioManager::Reflect(Fields& f)
 {
@@ -28,12 +24,12 @@ void AudioManager::Reflect(Fields& f)
 
 void AudioManager::Awake()
 {
-    if (g_instance) {
+    if (engine::InstanceSlot<AudioManager>::Get()) {
         // The first manager stays; a copy arriving with a later scene removes itself.
         Destroy(gameObject());
         return;
     }
-    g_instance = this;
+    engine::InstanceSlot<AudioManager>::Set(this);
     DontDestroyOnLoad(gameObject());
     Initialise();
 }

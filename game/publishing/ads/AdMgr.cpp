@@ -1,23 +1,19 @@
 #include "game/publishing/ads/AdMgr.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 
 namespace QZR::AdFrame {
 
-namespace {
-engine::Ref<AdMgr> g_instance;
-engine::StaticReset g_reset([] { g_instance.Reset(); });
-} // namespace
-
 engine::Ref<AdMgr> AdMgr::Instance()
 {
-    if (!g_instance) {
+    if (!engine::InstanceSlot<AdMgr>::Get()) {
         auto* go = engine::GameObject::Create("AdMgr");
         engine::DontDestroyOnLoad(go);
-        g_instance = go->AddComponent<AdMgr>();
+        engine::InstanceSlot<AdMgr>::Set(go->AddComponent<AdMgr>());
     }
-    return g_instance;
+    return engine::InstanceSlot<AdMgr>::Get();
 }
 
 void AdMgr::ShowReward(std::function<void()> onSuccess)
