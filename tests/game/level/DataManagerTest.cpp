@@ -1,6 +1,8 @@
 #include "tests/support/TestApp.h"
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "game/level/CoinUI.h"
 #include "game/level/DataManager.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,32 @@ TEST(DataManager, ResetAllDataKeepsCoins)
     EXPECT_EQ(d->GetCurrentLevel(), 1);
     EXPECT_EQ(d->GetCurrentWeaponId(), 0);
     EXPECT_EQ(d->GetUnlockedWeapons(), std::vector<int>{0});
+}
+
+} // namespace
+
+namespace {
+
+TEST(CoinUI, ShowsTheBalanceAndFollowsIt)
+{
+    TestApp app;
+    DataManager* d = MakeStore();
+    d->AddCoin(70);
+    World::Get().BeginConstruction();
+    GameObject* go = GameObject::Create("CoinLabel");
+    auto* label = go->AddComponent<engine::Text>();
+    auto* coins = go->AddComponent<CoinUI>();
+    coins->coinText = label;
+    World::Get().EndConstruction();
+    app.Step();
+    EXPECT_EQ(label->text, "70");
+    d->AddCoin(500);
+    EXPECT_EQ(label->text, "570");
+    // A label that is gone is never called again.
+    Destroy(go);
+    app.Step();
+    d->AddCoin(1);
+    EXPECT_EQ(d->OnCoinChanged.Count(), 0u);
 }
 
 } // namespace
