@@ -112,7 +112,9 @@ bool App::Init()
     // --- end game
     initialised = true;
     // A dump loads its scene itself, without starting one.
-    if (opts.dumpScene.empty()) {
+    if (opts.startEmpty) {
+        World::Get().CreateScene("Empty", -1);
+    } else if (opts.dumpScene.empty()) {
         bool started = opts.scene.empty() ? SceneManager::LoadSceneNow(0) : SceneManager::LoadSceneNow(opts.scene);
         if (!started) {
             Debug::LogError("Cannot start: the start scene could not be loaded");

@@ -11,6 +11,8 @@
 #include "game/level/Enemy.h"
 #include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
+#include "game/menus/MainUI.h"
+#include "engine/ui/CanvasGroup.h"
 
 using namespace engine;
 
@@ -81,7 +83,10 @@ void Autoplay::EndFrame()
     if (!pointer) return;
     auto shell = GameApp::Instance();
     auto flow = LevelManager::Instance();
-    if (!shell || !flow) return;
+    if (!shell || !flow) {
+        PlayMenu();
+        return;
+    }
 
     bool win = Shown(shell->winObj) && Shown(shell->endUI);
     bool lose = Shown(shell->loseObj) && Shown(shell->endUI);
@@ -121,6 +126,23 @@ void Autoplay::EndFrame()
     if (GameObject* enemy = NearestLiveEnemy()) {
         PlanSwipe(enemy);
         wait += 24; // give the blade time to arrive before the next throw
+    }
+}
+
+void Autoplay::PlayMenu()
+{
+    // The main menu: open the mode selection, then pick level mode.
+    if (wait > 0) {
+        --wait;
+        return;
+    }
+    auto* menu = World::Get().FindObjectOfType<MainUI>();
+    if (!menu) return;
+    if (Shown(menu->obj_select)) {
+        if (auto* group = menu->obj_select->GetComponent<CanvasGroup>(); group && group->alpha < 0.99f) return;
+        if (PressButton("LevelModeButton")) wait = 60;
+    } else if (PressButton("StartSelectButton")) {
+        wait = 30;
     }
 }
 

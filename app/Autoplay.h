@@ -27,6 +27,7 @@ private:
     enum class Phase { Idle, Swiping, Pressing };
     void PlanSwipe(engine::GameObject* enemy);
     bool PressButton(const char* name);
+    void PlayMenu();
     engine::GameObject* NearestLiveEnemy() const;
 
     const Options& opts;

@@ -30,6 +30,7 @@ struct Options {
     bool autoplay = false;
     int levels = -1;           // autoplay stops after this many won levels
     bool help = false;
+    bool startEmpty = false;   // start in an empty scene (tests build their own)
 };
 
 // Parses argv; false with a message on a bad option.

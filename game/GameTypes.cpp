@@ -16,6 +16,9 @@
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerCollisionHandler.h"
 #include "game/level/TrashBin.h"
+#include "game/menus/LoadingSceneLogic.h"
+#include "game/menus/MainUI.h"
+#include "game/menus/SceneTimer.h"
 #include "game/menus/SceneTrigger.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
@@ -40,6 +43,9 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<TrashBin>("TrashBin");
     TypeRegistry::RegisterComponent<HUDWnd>("HUDWnd");
     TypeRegistry::RegisterComponent<SceneTrigger>("SceneTrigger");
+    TypeRegistry::RegisterComponent<LoadingSceneLogic>("LoadingSceneLogic");
+    TypeRegistry::RegisterComponent<MainUI>("MainUI");
+    TypeRegistry::RegisterComponent<SceneTimer>("SceneTimer");
     TypeRegistry::RegisterComponent<CameraController>("CameraController");
     TypeRegistry::RegisterComponent<AudioManager>("AudioManager");
     TypeRegistry::RegisterComponent<KnifeController>("KnifeController");
@@ -66,4 +72,9 @@ void RegisterGameTypes()
     ActionRegistry::Register("LevelManager", "RestartLevel", &LevelManager::RestartLevel);
     ActionRegistry::Register("HUDWnd", "CloseWnd", &HUDWnd::CloseWnd);
     ActionRegistry::Register("SceneTrigger", "GotoTargetScene", &SceneTrigger::GotoTargetScene);
+    ActionRegistry::Register("MainUI", "OnClick_StartSelect", &MainUI::OnClick_StartSelect);
+    ActionRegistry::Register("MainUI", "OnClick_ReturnMain", &MainUI::OnClick_ReturnMain);
+    ActionRegistry::Register("MainUI", "OnClick_LevelMode", &MainUI::OnClick_LevelMode);
+    ActionRegistry::Register("MainUI", "OnClick_InfiniteMode", &MainUI::OnClick_InfiniteMode);
+    ActionRegistry::Register("MainUI", "OnClick_ShanHaiMode", &MainUI::OnClick_ShanHaiMode);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Switches scenes.
+// Switches scenes through the loading scene: the target's build index goes into the preference
+// store, and the loading scene picks it up.
 #include "engine/core/Component.h"
 
 class SceneTrigger : public engine::Component {
     ENGINE_COMPONENT(SceneTrigger)
 public:
-    void GotoTargetScene(int index) { GotoTargetSceneSync(index); }
-    // Loads the scene with this build index.
-    static void GotoTargetSceneSync(int index);
+    static constexpr const char* LoadingSceneName = "LoadingScene";
+
+    void GotoTargetScene(int targetSceneIndex) { GotoTargetSceneSync(targetSceneIndex); }
+    static void GotoTargetSceneSync(int targetSceneIndex);
 };

@@ -54,3 +54,18 @@ TEST(Autoplay, TheSameSeedGivesTheSameRun)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Autoplay, PlaysFromTheFirstSceneThroughTheMenuAndTheLoadingScene)
+{
+    std::string dir = TestApp::MakeTempDir();
+    int code = -1;
+    std::string summary = Summary("--headless --autoplay --levels 1 --summary --seed 2 --frames 20000 --data-dir " + dir, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Has(summary, "\"levelsWon\":1")) << summary;
+    EXPECT_TRUE(Has(summary, "\"currentLevel\":2")) << summary;
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -28,6 +28,8 @@ TestApp::TestApp(Options options)
 void TestApp::Start(Options options)
 {
     if (!options.offscreen) options.headless = true; // render tests may ask for real frames
+    // Without a scene to start in, a test builds its own in an empty one.
+    if (options.scene.empty() && options.dumpScene.empty()) options.startEmpty = true;
     options.dataDir = dir;
     app = std::make_unique<App>(options);
     app->Init();

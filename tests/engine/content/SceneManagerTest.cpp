@@ -163,9 +163,16 @@ TEST(ContentApp, StartsInTheSceneNamedByTheOptions)
     Options opts;
     opts.assetsDir = ContentTestRoot();
     {
-        TestApp app(opts);
+        // Without a scene named, the build's first scene starts (TestApp would start empty).
+        Options plain = opts;
+        plain.headless = true;
+        plain.dataDir = TestApp::MakeTempDir();
+        App app(plain);
+        ASSERT_TRUE(app.Init());
         EXPECT_EQ(engine::SceneManager::GetActiveScene()->name, "First");
         EXPECT_NE(engine::World::Get().Find("Keeper"), nullptr);
+        app.Shutdown();
+        std::filesystem::remove_all(plain.dataDir);
     }
     opts.scene = "Level";
     {

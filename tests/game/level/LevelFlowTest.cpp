@@ -169,9 +169,10 @@ TEST_F(LevelFlow, PauseDuringCompletionDelayDoesNothingAndOnTheWinScreenLeavesTh
     EXPECT_FALSE(shell->IsPausing());
     app->StepSeconds(2.1);
     ASSERT_TRUE(Shown(shell->winObj));
-    shell->TogglePause(); // not gaming: back to the menu scene
+    shell->TogglePause(); // not gaming: back to the menu scene, through the loading scene
     app->Step();
-    EXPECT_EQ(World::Get().ActiveScene()->buildIndex, 1);
+    EXPECT_EQ(World::Get().ActiveScene()->name, "LoadingScene");
+    EXPECT_TRUE(app->StepUntil([] { return World::Get().ActiveScene()->buildIndex == 1; }, 300));
 }
 
 TEST_F(LevelFlow, InfiniteModeHasNoBannerNoTimeLimitAndSpawns)
