@@ -208,7 +208,8 @@ void World::DestroyTree(GameObject* go)
     for (Component* c : comps) Deactivate(c);
     for (Component* c : comps)
         if (c->awoken) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
-    // Handlers may have added components meanwhile; free whatever the object holds now.
+    // Handlers may have added children or components meanwhile; remove whatever the object holds now.
+    while (!go->xf.children.empty()) DestroyTree(go->xf.children.back()->gameObject());
     while (!go->components.empty()) {
         Component* c = go->components.back();
         go->components.pop_back();

@@ -204,3 +204,25 @@ TEST_F(Lifecycle, FindsByNameTagAndType)
 }
 
 } // namespace
+
+namespace {
+
+class Spawner : public Component {
+    ENGINE_COMPONENT(Spawner)
+public:
+    void OnDestroy() override { GameObject::Create("late child", transform()); }
+};
+
+TEST(LifecycleTeardown, ChildrenMadeDuringOnDestroyGoWithTheirParent)
+{
+    TestApp app;
+    size_t before = ObjectTable::Get().LiveCount();
+    auto* parent = GameObject::Create("parent");
+    parent->AddComponent<Spawner>();
+    Destroy(parent);
+    app.Step();
+    EXPECT_EQ(ObjectTable::Get().LiveCount(), before); // nothing left behind under a freed parent
+    EXPECT_EQ(app.world().Find("parent"), nullptr);
+}
+
+} // namespace
