@@ -31,6 +31,12 @@
 // --- slicing includes
 #include "engine/slicing/SlicingTypes.h"
 // --- end slicing includes
+// --- net/android includes
+#include "engine/android/AndroidBridge.h"
+#include "engine/android/backend/SimulatedAndroidSide.h"
+#include "engine/net/HttpSystem.h"
+#include "engine/net/Services.h"
+// --- end net/android includes
 // --- game includes
 #include "app/Autoplay.h"
 #include "app/GameControl.h"
@@ -95,6 +101,21 @@ bool App::Init()
     RegisterPhysicsTypes();
     PhysicsSystem::Install(opts.assetsDir.empty() ? Resources::DefaultRoot() : opts.assetsDir);
     // --- end physics
+
+    // --- net/android: HTTP transfers pumped each frame, service addresses from the settings, and
+    // the Android side (none, or a simulated peer) before the first scene asks it anything
+    Services::Load(!opts.servicesFile.empty() ? opts.servicesFile
+                   : (opts.assetsDir.empty() ? Resources::DefaultRoot() : opts.assetsDir) + "/Settings/Services.json");
+    World::Get().AddSystem(&HttpSystem::Get());
+    if (!opts.androidFile.empty() && AndroidBridge::Get().UseSimulated(opts.androidFile) && !opts.headless) {
+        auto& peer = static_cast<SimulatedAndroidSide&>(AndroidBridge::Get().Side());
+        peer.videoScreen = [](int id, bool showing) {
+            Debug::Log("Stand-in video screen " + std::string(showing ? "shown" : "closed") + " for message " +
+                       std::to_string(id));
+        };
+    }
+    World::Get().AddSystem(&AndroidBridge::Get());
+    // --- end net/android
 
     // --- content: resource folder, types, start scene (keep this last: the scene needs every
     // module's types registered above)

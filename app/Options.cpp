@@ -45,6 +45,8 @@ std::string UsageText()
            "  --autoplay            let the built-in player swipe\n"
            "  --levels N            autoplay stops after N levels won\n"
            "  --summary             print one JSON line with the run's results at exit\n"
+           "  --services FILE       addresses of the HTTP services (default <assets>/Settings/Services.json)\n"
+           "  --android FILE        simulate the Android side as configured in FILE (default: none)\n"
            "  --help                this text\n";
 }
 
@@ -128,6 +130,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             if (!next(v)) return false;
             if (!ParseLong(v, n) || n < 1) { error = "--levels needs a positive count"; return false; }
             o.levels = int(n);
+        // --- net/android
+        } else if (a == "--services") {
+            if (!next(v)) return false;
+            o.servicesFile = v;
+        } else if (a == "--android") {
+            if (!next(v)) return false;
+            o.androidFile = v;
+        // --- end net/android
         } else {
             error = "unknown option " + a;
             return false;

@@ -31,6 +31,10 @@ struct Options {
     int levels = -1;           // autoplay stops after this many won levels
     bool help = false;
     bool startEmpty = false;   // start in an empty scene (tests build their own)
+    // --- net/android: outside world
+    std::string servicesFile;  // service addresses; default <assets>/Settings/Services.json
+    std::string androidFile;   // simulated Android side's configuration; none: no Android side
+    // --- end net/android
 };
 
 // Parses argv; false with a message on a bad option.

@@ -6,15 +6,19 @@
 #include "game/combat/CreateLine.h"
 #include "game/combat/CutPiece.h"
 #include "game/combat/KnifeController.h"
+#include "game/combat/RagdollBalanceController.h"
+#include "game/combat/RagdollRemains.h"
 #include "game/combat/SlicerController.h"
 #include "game/combat/WeaponDataSO.h"
 #include "game/level/CoinUI.h"
+#include "game/level/CuttablePart.h"
 #include "game/level/DataManager.h"
 #include "game/level/Enemy.h"
 #include "game/level/GameApp.h"
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerCollisionHandler.h"
+#include "game/level/RangedEnemy.h"
 #include "game/level/TrashBin.h"
 #include "game/menus/LoadingSceneLogic.h"
 #include "game/menus/MainUI.h"
@@ -39,6 +43,10 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<Enemy>("Enemy");
     TypeRegistry::RegisterComponent<MeleeEnemy>("MeleeEnemy");
     TypeRegistry::RegisterComponent<TankEnemy>("TankEnemy");
+    TypeRegistry::RegisterComponent<RangedEnemy>("RangedEnemy");
+    TypeRegistry::RegisterComponent<CuttablePart>("CuttablePart");
+    TypeRegistry::RegisterComponent<RagdollBalanceController>("RagdollBalanceController");
+    TypeRegistry::RegisterComponent<RagdollRemains>("RagdollRemains");
     TypeRegistry::RegisterComponent<PlayerCollisionHandler>("PlayerCollisionHandler");
     TypeRegistry::RegisterComponent<TrashBin>("TrashBin");
     TypeRegistry::RegisterComponent<HUDWnd>("HUDWnd");

@@ -1,0 +1,59 @@
+#pragma once
+// The engine's end of the Android message bridge. Outgoing calls go to the chosen AndroidSide;
+// messages from that side are queued (from any thread) and delivered on the main thread in the
+// input phase of the next frame, to the named receiver object: every component on it whose type
+// registered the method with ActionRegistry (taking const std::string&) gets the text, as
+//
+//   engine::ActionRegistry::Register("CommonSDKHelper", "OnMessageFromPlatform2Game",
+//                                    &CommonSDKHelper::OnMessageFromPlatform2Game);
+#include "engine/android/AndroidSide.h"
+#include "engine/core/System.h"
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class AndroidBridge : public System {
+public:
+    static AndroidBridge& Get();
+
+    AndroidSide& Side() { return *side; }
+    // Null means none.
+    void Use(std::unique_ptr<AndroidSide> side);
+    void UseNone() { Use(nullptr); }
+    // A simulated peer from its JSON configuration; a broken file is logged and leaves none.
+    bool UseSimulated(const std::string& configFile);
+
+    // Shorthands for the current side.
+    static bool HasActivity() { return Get().Side().HasActivity(); }
+    static void SendGameMessageToPlatform(int id, std::optional<std::string> text = std::nullopt)
+    {
+        Get().Side().SendGameMessageToPlatform(id, std::move(text));
+    }
+    static std::string GetInfo() { return Get().Side().GetInfo(); }
+
+    // Any thread: a message for `method` of the object named `receiver`.
+    void PostMessage(std::string receiver, std::string method, std::string text);
+    size_t Pending() const;
+
+    void PollInput() override;
+    int Priority() const override { return 40; }
+    // Drops the queue and goes back to none (engine reset).
+    void Reset();
+
+private:
+    AndroidBridge();
+    struct Message {
+        std::string receiver, method, text;
+    };
+    void Deliver(const Message& m);
+    std::unique_ptr<AndroidSide> side;
+    mutable std::mutex queueMutex;
+    std::deque<Message> queue;
+};
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// The Android side of the application as the game sees it: the current activity's two methods
+// and nothing else. Implementations: NoAndroidSide (desktop builds: no activity, the editor
+// channel), SimulatedAndroidSide (a scripted peer for desktop runs and tests); a JNI one for phones
+// fits the same interface. Messages back from the Android side go through AndroidBridge::PostMessage.
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class AndroidSide {
+public:
+    virtual ~AndroidSide() = default;
+    // False when there is no current activity: sends do nothing and GetInfo gives "".
+    virtual bool HasActivity() const = 0;
+    // The activity's SendGameMessageToPlatform(int, String); an absent text is Java's null.
+    virtual void SendGameMessageToPlatform(int id, std::optional<std::string> text) = 0;
+    // The activity's getInfo(): the platform information as JSON text.
+    virtual std::string GetInfo() = 0;
+    // Main thread, once per frame, before queued messages are delivered.
+    virtual void Poll(double realTime, long frame) {}
+};
+
+} // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/android/backend/SimulatedAndroidSide.h"
+
+#include "engine/android/AndroidBridge.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+// Reads an optional member of the wanted kind; a member of another kind is logged and ignored.
+template <class T, class Check>
+bool Member(const json& obj, const char* key, T& out, Check isKind, const std::string& where)
+{
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!isKind(*it)) {
+        Debug::LogError("Simulated Android side: " + where + ": \"" + key + "\" has the wrong type");
+        return false;
+    }
+    out = it->get<T>();
+    return true;
+}
+
+bool IsText(const json& j) { return j.is_string(); }
+bool IsInt(const json& j) { return j.is_number_integer() && j.get<long long>() >= INT_MIN && j.get<long long>() <= INT_MAX; }
+bool IsNumber(const json& j) { return j.is_number(); }
+bool IsBool(const json& j) { return j.is_boolean(); }
+
+} // namespace
+
+std::unique_ptr<SimulatedAndroidSide> SimulatedAndroidSide::FromFile(const std::string& filePath)
+{
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) {
+        Debug::LogError("Simulated Android side: cannot read " + filePath);
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return FromJson(text.str(), filePath);
+}
+
+std::unique_ptr<SimulatedAndroidSide> SimulatedAndroidSide::FromJson(const std::string& text, const std::string& where)
+{
+    json doc = json::parse(text, nullptr, false, true);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Debug::LogError("Simulated Android side: " + where + " is not a JSON object");
+        return nullptr;
+    }
+    auto peer = std::make_unique<SimulatedAndroidSide>();
+    Member(doc, "channel", peer->channel, IsInt, where);
+    Member(doc, "serverType", peer->serverType, IsText, where);
+    Member(doc, "company", peer->company, IsText, where);
+    Member(doc, "contact", peer->contact, IsText, where);
+    Member(doc, "receiver", peer->receiver, IsText, where);
+    Member(doc, "method", peer->method, IsText, where);
+    if (auto info = doc.find("info"); info != doc.end()) {
+        if (info->is_string()) peer->infoText = info->get<std::string>();
+        else Debug::LogError("Simulated Android side: " + where + ": \"info\" must be a text");
+    }
+    if (auto list = doc.find("replies"); list != doc.end()) {
+        if (!list->is_object()) {
+            Debug::LogError("Simulated Android side: " + where + ": \"replies\" must map message ids to replies");
+        } else {
+            for (auto& [key, value] : list->items()) {
+                std::string at = where + ": reply " + key;
+                char* end = nullptr;
+                long id = std::strtol(key.c_str(), &end, 10);
+                if (key.empty() || *end != '\0' || id < INT_MIN || id > INT_MAX) {
+                    Debug::LogError("Simulated Android side: " + at + ": the key must be a message id");
+                    continue;
+                }
+                if (!value.is_object()) {
+                    Debug::LogError("Simulated Android side: " + at + " must be an object");
+                    continue;
+                }
+                Reply r;
+                std::string raw;
+                bool ok = Member(value, "code", r.code, IsInt, at) && Member(value, "delay", r.delay, IsNumber, at) &&
+                          Member(value, "video", r.video, IsBool, at) && Member(value, "text", raw, IsText, at);
+                if (!ok) continue;
+                if (r.delay < 0) r.delay = 0;
+                if (value.contains("text")) r.text = raw;
+                peer->replies[int(id)] = r;
+            }
+        }
+    }
+    return peer;
+}
+
+void SimulatedAndroidSide::SendGameMessageToPlatform(int id, std::optional<std::string> text)
+{
+    sent.push_back({id, std::move(text)});
+    auto it = replies.find(id);
+    if (it == replies.end()) return;
+    const Reply& r = it->second;
+    std::string body = r.text ? *r.text : json{{"iMsgId", id}, {"iPararm1", r.code}}.dump();
+    pending.push_back({id, std::move(body), r.video, Time::realtimeSinceStartup + r.delay, Time::frameCount});
+    if (r.video && videoScreen) videoScreen(id, true);
+}
+
+std::string SimulatedAndroidSide::GetInfo()
+{
+    if (infoText) return *infoText;
+    return json{{"mServertype", serverType}, {"mChannel", channel}, {"mCompany", company}, {"mQQ", contact}}.dump();
+}
+
+void SimulatedAndroidSide::Poll(double realTime, long frame)
+{
+    // Oldest first: replies due in the same frame arrive in the order they were asked for.
+    std::vector<Due> due, waiting;
+    for (Due& d : pending) (frame > d.sentFrame && realTime + 1e-9 >= d.at ? due : waiting).push_back(std::move(d));
+    pending = std::move(waiting);
+    for (Due& d : due) {
+        if (d.video && videoScreen) videoScreen(d.id, false);
+        AndroidBridge::Get().PostMessage(receiver, method, std::move(d.text));
+    }
+}
+
+} // namespace engine
