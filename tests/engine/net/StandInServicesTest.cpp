@@ -1,0 +1,83 @@
+// The local stand-in services (tools/services), run as their own process and asked through the
+// engine's HTTP client the way the framework asks the real ones.
+#include "engine/net/Http.h"
+#include "tests/support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace engine;
+
+namespace {
+
+class StandIn {
+public:
+    StandIn()
+    {
+        std::string exe = DARTSLICE_BINARY_DIR "/services-standin";
+        if (!std::filesystem::exists(exe)) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const char* args[] = {exe.c_str(), "--port", "0", "--quiet", nullptr};
+        if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, const_cast<char**>(args), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        FILE* out = fdopen(fds[0], "r");
+        char line[256] = {};
+        if (out && fgets(line, sizeof line, out)) std::sscanf(line, "listening on http://127.0.0.1:%d", &port);
+        if (out) fclose(out);
+    }
+    ~StandIn()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    pid_t pid = -1;
+    int port = 0;
+};
+
+TEST(StandInServices, AnswersEveryServiceOnLoopback)
+{
+    StandIn standIn;
+    if (standIn.pid <= 0) GTEST_SKIP() << "services-standin is not built";
+    ASSERT_GT(standIn.port, 0);
+    TestApp app;
+    auto get = [&](const std::string& path) {
+        HttpRequest req = Http::Get(standIn.Url(path));
+        EXPECT_TRUE(StepUntilNetwork(app, [&] { return req.Done(); })) << path;
+        return req.Response();
+    };
+    auto config = nlohmann::json::parse(get("/config/remote.json").body);
+    for (const char* key : {"hw", "vivo", "oppo"}) EXPECT_TRUE(config[key].is_boolean()) << key;
+    EXPECT_FALSE(get("/getIp").Failed());
+    EXPECT_EQ(get("/tools/TarnSwitch?" + Http::Query({{"VDM_PKG", "com.x"}, {"Changle", "a b"}})).body, "GG3GD1&0");
+    EXPECT_EQ(get("/tools/TarnSwitch?VDM_PKG=x").status, 400);
+    EXPECT_EQ(get("/api/index/params?pkm=p&canshu=c&url=new&yys=yd").body, "GG3GD1&0");
+    EXPECT_EQ(nlohmann::json::parse(get("/api/?pkg=com.x").body)["code"], 1);
+    for (const char* action : {"active", "time1"})
+        EXPECT_EQ(get("/api/index/huawei?" + Http::Query({{"pkg", "com.x"}, {"imei", "u1"}, {"oaid", "u1"},
+                                                         {"action", action}, {"APPID", "9"}}))
+                      .status,
+                  200);
+    EXPECT_EQ(get("/reports").body, R"(["active","time1"])");
+    EXPECT_EQ(get("/nothing-here").status, 404);
+}
+
+} // namespace
