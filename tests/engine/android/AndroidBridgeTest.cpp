@@ -199,3 +199,23 @@ TEST(AndroidOption, TheOptionChoosesTheSimulatedPeer)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AndroidPeers, SamplePeersLoadCleanlyAndAnswerTheirChannel)
+{
+    engine::LogCapture log;
+    for (auto& entry : std::filesystem::directory_iterator(DARTSLICE_SOURCE_DIR "/assets/Settings/AndroidPeers")) {
+        SCOPED_TRACE(entry.path().string());
+        auto peer = SimulatedAndroidSide::FromFile(entry.path().string());
+        ASSERT_NE(peer, nullptr);
+        auto info = nlohmann::json::parse(peer->GetInfo());
+        int base = info["mChannel"].get<int>() * 100;
+        EXPECT_GT(base, 0);
+        EXPECT_EQ(peer->replies.count(base + 1), 1u); // advertising initialisation is answered
+        EXPECT_EQ(peer->replies.count(base + 5), 1u); // so is a rewarded video
+    }
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+} // namespace
