@@ -22,8 +22,13 @@
 #include "game/level/TrashBin.h"
 #include "game/menus/LoadingSceneLogic.h"
 #include "game/menus/MainUI.h"
+#include "game/menus/PowerPanel.h"
 #include "game/menus/SceneTimer.h"
 #include "game/menus/SceneTrigger.h"
+#include "game/menus/Toast.h"
+#include "game/menus/UpgradeButtonUI.h"
+#include "game/menus/WeaponButtonUI.h"
+#include "game/menus/WeaponGalleryUI.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/prompts/HUDWnd.h"
@@ -54,6 +59,11 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<LoadingSceneLogic>("LoadingSceneLogic");
     TypeRegistry::RegisterComponent<MainUI>("MainUI");
     TypeRegistry::RegisterComponent<SceneTimer>("SceneTimer");
+    TypeRegistry::RegisterComponent<UpgradeButtonUI>("UpgradeButtonUI");
+    TypeRegistry::RegisterComponent<WeaponGalleryUI>("WeaponGalleryUI");
+    TypeRegistry::RegisterComponent<WeaponButtonUI>("WeaponButtonUI");
+    TypeRegistry::RegisterComponent<PowerPanel>("PowerPanel");
+    TypeRegistry::RegisterComponent<Toast>("Toast");
     TypeRegistry::RegisterComponent<CameraController>("CameraController");
     TypeRegistry::RegisterComponent<AudioManager>("AudioManager");
     TypeRegistry::RegisterComponent<KnifeController>("KnifeController");
@@ -85,4 +95,7 @@ void RegisterGameTypes()
     ActionRegistry::Register("MainUI", "OnClick_LevelMode", &MainUI::OnClick_LevelMode);
     ActionRegistry::Register("MainUI", "OnClick_InfiniteMode", &MainUI::OnClick_InfiniteMode);
     ActionRegistry::Register("MainUI", "OnClick_ShanHaiMode", &MainUI::OnClick_ShanHaiMode);
+    ActionRegistry::Register("UpgradeButtonUI", "OnUpgradeClick", &UpgradeButtonUI::OnUpgradeClick);
+    ActionRegistry::Register("UpgradeButtonUI", "Refresh", &UpgradeButtonUI::Refresh);
+    ActionRegistry::Register("WeaponGalleryUI", "RefreshGallery", &WeaponGalleryUI::RefreshGallery);
 }

@@ -1,5 +1,6 @@
 // Draws the game's sprites into a folder (default assets/Sprites): level digits, coin, pause,
-// video and play icons, and the rounded panel and button shapes the UI tints.
+// video and play icons, the rounded panel and button shapes the UI tints, and the weapon icons of
+// the gallery (Weapons/Weapon1..6).
 //
 //   artgen [OUT_DIR] [FONT]
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -95,6 +97,129 @@ bool Digit(TTF_Font* font, TTF_Font* outlineFont, int d, const std::string& path
     return Save(out, path);
 }
 
+// A regular n-pointed star: outer radius ro, inner radius ri, first point straight up, turned by rot.
+float Star(float x, float y, float cx, float cy, int n, float ro, float ri, float rot = 0.f)
+{
+    const float pi = 3.14159265f;
+    float px = x - cx, py = y - cy;
+    float a = std::atan2(px, -py) - rot;
+    float seg = 2 * pi / float(n);
+    a = std::fmod(a + 100 * seg, seg) - seg * 0.5f; // angle from the nearest point's bisector
+    float r = std::hypot(px, py);
+    // Radius of the outline at this angle, straight from the point to the notch; the radial gap,
+    // scaled down for the slant of the edges, is close enough to a distance for antialiasing.
+    float t = std::fabs(a) / (seg * 0.5f);
+    float edge = ro + (ri - ro) * t;
+    return (r - edge) * 0.6f;
+}
+
+// A leaf (vesica) along the vertical axis: intersection of two discs of radius r, width w.
+float Leaf(float x, float y, float cx, float cy, float halfLen, float halfWidth)
+{
+    float r = (halfLen * halfLen + halfWidth * halfWidth) / (2 * halfWidth);
+    float off = r - halfWidth;
+    return std::max(Circle(x, y, cx - off, cy, r), Circle(x, y, cx + off, cy, r));
+}
+
+// Light from the top-left: a gradient between two tints.
+std::function<Rgba(float, float)> Shade(Rgba light, Rgba dark, float size)
+{
+    return [=](float x, float y) {
+        float k = std::clamp((x + y) / (2 * size), 0.f, 1.f);
+        return Rgba{light.r + (dark.r - light.r) * k, light.g + (dark.g - light.g) * k, light.b + (dark.b - light.b) * k, 1.f};
+    };
+}
+
+// The six weapon icons of the gallery, 160 x 160, each with a dark outline so it reads on any tile.
+bool WeaponIcons(const std::string& dir)
+{
+    bool ok = true;
+    const float S = 160.f, C = 80.f;
+    auto outlined = [&](SDL_Surface* s, const std::function<float(float, float)>& sdf, Rgba outline, Rgba light, Rgba dark) {
+        Paint(s, [&](float x, float y) { return sdf(x - 3, y - 5) - 1; }, [](float, float) { return Solid(0, 0, 0, 0.28f); });
+        Paint(s, [&](float x, float y) { return sdf(x, y) - 5; }, [=](float, float) { return outline; });
+        Paint(s, sdf, Shade(light, dark, S));
+    };
+
+    // 1 流星镖: a four-pointed steel star with a hub.
+    SDL_Surface* w1 = NewSurface(160, 160);
+    auto star4 = [=](float x, float y) { return Star(x, y, C, C, 4, 68, 12, 0.f); };
+    outlined(w1, star4, Solid(0.12f, 0.14f, 0.2f), Solid(0.93f, 0.96f, 1.f), Solid(0.48f, 0.55f, 0.66f));
+    Paint(w1, [=](float x, float y) { return Circle(x, y, C, C, 13); }, [](float, float) { return Solid(0.12f, 0.14f, 0.2f); });
+    Paint(w1, [=](float x, float y) { return Circle(x, y, C, C, 6); }, [](float, float) { return Solid(0.9f, 0.75f, 0.3f); });
+    ok &= Save(w1, dir + "/Weapon1.png");
+
+    // 2 柳叶刀: a willow-leaf blade with a wrapped grip, tilted.
+    SDL_Surface* w2 = NewSurface(160, 160);
+    const float c45 = 0.70710678f;
+    auto rot = [=](float x, float y, float& u, float& v) {
+        float dx = x - C, dy = y - C;
+        u = C + dx * c45 - dy * c45;
+        v = C + dx * c45 + dy * c45;
+    };
+    auto blade2 = [=](float x, float y) {
+        float u, v;
+        rot(x, y, u, v);
+        return Leaf(u, v, C, C - 14, 56, 17);
+    };
+    auto grip2 = [=](float x, float y) {
+        float u, v;
+        rot(x, y, u, v);
+        return RoundRect(u, v, C, C + 56, 8, 18, 4);
+    };
+    outlined(w2, [=](float x, float y) { return std::min(blade2(x, y), grip2(x, y)); }, Solid(0.1f, 0.16f, 0.12f),
+             Solid(0.8f, 1.f, 0.86f), Solid(0.3f, 0.62f, 0.42f));
+    Paint(w2, grip2, [](float, float y) { return std::fmod(y, 10.f) < 5 ? Solid(0.45f, 0.26f, 0.12f) : Solid(0.62f, 0.38f, 0.18f); });
+    ok &= Save(w2, dir + "/Weapon2.png");
+
+    // 3 月牙刃: a silver-blue crescent.
+    SDL_Surface* w3 = NewSurface(160, 160);
+    auto moon = [=](float x, float y) { return std::max(Circle(x, y, C, C, 64), -Circle(x, y, C + 26, C - 22, 54)); };
+    outlined(w3, moon, Solid(0.1f, 0.12f, 0.26f), Solid(0.86f, 0.92f, 1.f), Solid(0.4f, 0.5f, 0.9f));
+    ok &= Save(w3, dir + "/Weapon3.png");
+
+    // 4 雷霆镖: a purple six-pointed star with a golden bolt.
+    SDL_Surface* w4 = NewSurface(160, 160);
+    auto star6 = [=](float x, float y) { return Star(x, y, C, C, 6, 68, 30, 0.f); };
+    outlined(w4, star6, Solid(0.16f, 0.06f, 0.26f), Solid(0.85f, 0.62f, 1.f), Solid(0.45f, 0.2f, 0.72f));
+    auto bolt = [=](float x, float y) {
+        // Two slanted bars offset sideways: a zig-zag flash.
+        float a = RoundRect(x + (y - C) * 0.35f, y, C + 4, C - 16, 8, 24, 2);
+        float b = RoundRect(x + (y - C) * 0.35f, y, C - 4, C + 16, 8, 24, 2);
+        return std::min(a, b);
+    };
+    Paint(w4, [&](float x, float y) { return bolt(x, y) - 3; }, [](float, float) { return Solid(0.3f, 0.12f, 0.04f); });
+    Paint(w4, bolt, [](float, float) { return Solid(1.f, 0.86f, 0.2f); });
+    ok &= Save(w4, dir + "/Weapon4.png");
+
+    // 5 火焰轮: a red ring with eight flame teeth.
+    SDL_Surface* w5 = NewSurface(160, 160);
+    auto wheel = [=](float x, float y) {
+        float ring = std::max(Star(x, y, C, C, 8, 70, 46, 0.2f), -Circle(x, y, C, C, 24));
+        return ring;
+    };
+    outlined(w5, wheel, Solid(0.3f, 0.06f, 0.02f), Solid(1.f, 0.82f, 0.22f), Solid(0.92f, 0.22f, 0.08f));
+    Paint(w5, [=](float x, float y) { return std::max(Circle(x, y, C, C, 38), -Circle(x, y, C, C, 28)); },
+          [](float, float) { return Solid(1.f, 0.55f, 0.1f); });
+    ok &= Save(w5, dir + "/Weapon5.png");
+
+    // 6 龙牙: a curved ivory fang with a jade guard.
+    SDL_Surface* w6 = NewSurface(160, 160);
+    auto fang = [=](float x, float y) {
+        // Half a leaf, turned a little: a curved outer edge and a straight inner one, pointed at the top.
+        const float cs = 0.966f, sn = 0.259f;
+        float dx = x - C, dy = y - C;
+        float u = C + dx * cs + dy * sn, v = C - dx * sn + dy * cs;
+        return std::max(Leaf(u + 12, v, C, C - 2, 66, 34), u - (C - 2));
+    };
+    auto guard = [=](float x, float y) { return RoundRect(x, y, C - 2, 124, 34, 9, 5); };
+    outlined(w6, [=](float x, float y) { return std::min(fang(x, y), guard(x, y)); }, Solid(0.2f, 0.14f, 0.06f),
+             Solid(1.f, 0.97f, 0.86f), Solid(0.82f, 0.7f, 0.48f));
+    Paint(w6, guard, [](float, float) { return Solid(0.2f, 0.66f, 0.45f); });
+    ok &= Save(w6, dir + "/Weapon6.png");
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,6 +286,11 @@ int main(int argc, char** argv)
     Paint(round, [](float x, float y) { return Circle(x, y, 64, 66, 60); }, [](float, float) { return Solid(0, 0, 0, 0.25f); });
     Paint(round, [](float x, float y) { return Circle(x, y, 64, 62, 60); }, [](float, float y) { float k = 1.f - (y / 128.f) * 0.15f; return Solid(k, k, k); });
     ok &= Save(round, dir + "/UI/Round.png");
+
+    std::string weaponDir = dir + "/Weapons";
+    std::error_code ec;
+    std::filesystem::create_directories(weaponDir, ec);
+    ok &= WeaponIcons(weaponDir);
 
     TTF_CloseFont(font);
     TTF_CloseFont(outlineFont);

@@ -29,6 +29,6 @@ void AdMgr::CompleteReward()
     if (reward) reward();
 }
 
-void AdMgr::ShowNative(NativeType nativeType, bool hasEyeTip) {}
+void AdMgr::ShowNative(NativeType nativeType, bool hasEyeTip) { ++nativeRequests; }
 
 } // namespace QZR::AdFrame

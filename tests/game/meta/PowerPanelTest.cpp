@@ -1,0 +1,125 @@
+// The energy panel of the real menu scene: stored energy, the five-minute refill and the video offer.
+#include "tests/game/meta/MenuScene.h"
+
+#include "game/menus/PowerPanel.h"
+#include "game/menus/Toast.h"
+#include "game/publishing/ads/AdMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace engine;
+
+namespace {
+
+int64_t Now() { return PowerPanel::ToUnixEpochDate(std::chrono::system_clock::now()); }
+int Energy() { return PlayerPrefs::GetInt("power"); }
+int64_t NextRefill() { return std::stoll(PlayerPrefs::GetString("nextPowerUp")); }
+bool OfferShown() { return meta::UI("EnergyPanel/PowerAdd")->activeSelf(); }
+
+std::vector<std::string> ToastTexts()
+{
+    std::vector<std::string> out;
+    for (Toast* t : World::Get().FindObjectsOfType<Toast>()) out.push_back(t->toastText->text);
+    return out;
+}
+
+TEST(PowerPanel, FirstStartStoresTwentyAndSchedulesTheRefillInFiveMinutes)
+{
+    TestApp app;
+    int64_t before = Now();
+    meta::StartMenu(app);
+    EXPECT_EQ(Energy(), 20);
+    EXPECT_GE(NextRefill(), before + 300);
+    EXPECT_LE(NextRefill(), Now() + 300);
+    EXPECT_TRUE(app.log().Contains(LogLevel::Info, "创建新的体力补充时间====" + PlayerPrefs::GetString("nextPowerUp")));
+    EXPECT_TRUE(app.log().Contains(LogLevel::Info, "体力20"));
+    EXPECT_EQ(meta::TextAt("EnergyPanel/PowerTag/power"), "20");
+    EXPECT_EQ(meta::TextAt("EnergyPanel/PowerAdd/addNum"), "+10");
+    EXPECT_FALSE(OfferShown());
+}
+
+TEST(PowerPanel, ADueRefillAddsOnePointUpToTheCapWhateverTheTimeAway)
+{
+    struct Case {
+        const char* name;
+        int energy;
+        std::string nextPowerUp; // relative to now when it starts with a sign
+        int expected;
+    };
+    const Case cases[] = {
+        {"due at 49", 49, "-1", 50},
+        {"due at the cap", 50, "-1", 50},
+        {"an hour away", 20, "-3300", 21},
+        {"not yet due", 20, "+120", 20},
+        {"damaged time counts as due", 20, "soon", 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        int64_t now = Now();
+        meta::StartMenu(app, [&] {
+            PlayerPrefs::SetInt("power", c.energy);
+            bool relative = c.nextPowerUp[0] == '-' || c.nextPowerUp[0] == '+';
+            PlayerPrefs::SetString("nextPowerUp", relative ? std::to_string(now + std::stoll(c.nextPowerUp)) : c.nextPowerUp);
+        });
+        EXPECT_EQ(Energy(), c.expected);
+        if (c.expected != c.energy || c.energy == 50) EXPECT_GE(NextRefill(), now + 300); // the deadline moved
+        EXPECT_TRUE(app.log().Contains(LogLevel::Info, "设定下一次体力补充时间===="));
+    }
+}
+
+TEST(PowerPanel, RunningPanelRefillsOnItsTickAndShowsItASecondLater)
+{
+    TestApp app;
+    meta::StartMenu(app, [] { PlayerPrefs::SetInt("power", 30); });
+    PlayerPrefs::SetString("nextPowerUp", std::to_string(Now() - 1));
+    app.StepSeconds(1.0);
+    EXPECT_EQ(Energy(), 31);
+    EXPECT_EQ(meta::TextAt("EnergyPanel/PowerTag/power"), "30");
+    app.StepSeconds(1.0);
+    EXPECT_EQ(meta::TextAt("EnergyPanel/PowerTag/power"), "31");
+    EXPECT_EQ(Energy(), 31); // the next point is five minutes away
+}
+
+TEST(PowerPanel, AWatchedVideoAddsTenAboveTheCapAndTheNextRefillClampsBack)
+{
+    TestApp app;
+    meta::StartMenu(app, [] { PlayerPrefs::SetInt("power", 45); });
+    int natives = AdMgr::Instance()->nativeRequests;
+    meta::Press("EnergyPanel/PowerTag/add");
+    EXPECT_TRUE(OfferShown());
+    EXPECT_EQ(AdMgr::Instance()->nativeRequests, natives + 1);
+
+    meta::Press("EnergyPanel/PowerAdd/BtnYes");
+    EXPECT_EQ(Energy(), 45);
+    AdMgr::Instance()->CompleteReward();
+    EXPECT_EQ(Energy(), 55);
+    EXPECT_EQ(ToastTexts(), std::vector<std::string>{"成功获取体力！"});
+    EXPECT_TRUE(OfferShown()); // the offer stays open
+
+    PlayerPrefs::SetString("nextPowerUp", std::to_string(Now() - 1));
+    app.StepSeconds(1.0);
+    EXPECT_EQ(Energy(), 50);
+
+    meta::Press("EnergyPanel/PowerAdd/BtnNo");
+    EXPECT_FALSE(OfferShown());
+    EXPECT_EQ(AdMgr::Instance()->nativeRequests, natives + 2);
+}
+
+TEST(PowerPanel, AtTheCapTheAddButtonOnlySaysSo)
+{
+    TestApp app;
+    meta::StartMenu(app, [] {
+        PlayerPrefs::SetInt("power", 50);
+        PlayerPrefs::SetString("nextPowerUp", std::to_string(Now() + 200));
+    });
+    int natives = AdMgr::Instance()->nativeRequests;
+    meta::Press("EnergyPanel/PowerTag/add");
+    EXPECT_FALSE(OfferShown());
+    EXPECT_EQ(AdMgr::Instance()->nativeRequests, natives);
+    EXPECT_EQ(ToastTexts(), std::vector<std::string>{"体力已达最大值"});
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// Toasts from the real template "Utilities/Toast".
+#include "tests/support/TestApp.h"
+
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/menus/Toast.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+RectTransform* Strip(Toast* t) { return t->toastBg->GetComponent<RectTransform>(); }
+Rect RootRect(Toast* t) { return t->GetComponent<RectTransform>()->rect(); }
+
+TEST(Toast, ALongCentreToastSpansTheRootRisesFadesAndGoes)
+{
+    TestApp app;
+    Ref<Toast> toast = Toast::showToast("成功获取体力！", ToastLength::LENGTH_LONG);
+    ASSERT_TRUE(toast);
+    Rect root = RootRect(toast.Get());
+    EXPECT_GT(root.width, 0.f);
+    EXPECT_FLOAT_EQ(Strip(toast.Get())->rect().width, root.width);
+    EXPECT_FLOAT_EQ(Strip(toast.Get())->rect().height, 80.f);
+    EXPECT_EQ(Strip(toast.Get())->anchoredPosition.y, 0.f);
+    EXPECT_EQ(toast->toastText->text, "成功获取体力！");
+
+    app.StepSeconds(1.0);
+    EXPECT_NEAR(Strip(toast.Get())->anchoredPosition.y, 50.f, 2.f); // halfway up the rising phase
+    app.StepSeconds(0.9);
+    EXPECT_FLOAT_EQ(toast->GetComponent<CanvasGroup>()->alpha, 1.f); // still rising, not fading
+    app.StepSeconds(0.2);
+    EXPECT_LT(toast->GetComponent<CanvasGroup>()->alpha, 1.f);
+    EXPECT_GT(Strip(toast.Get())->anchoredPosition.y, 100.f);
+    app.StepSeconds(0.3);
+    EXPECT_FALSE(toast);
+}
+
+TEST(Toast, StartOffsetsFollowThePositionWithLeftAndRightMirrored)
+{
+    TestApp app;
+    struct Case {
+        ToastPos pos;
+        float fx, fy; // offset in fractions of the root's width and height
+    };
+    const Case cases[] = {{ToastPos::CENTER, 0, 0},      {ToastPos::TOP, 0, 0.4f},          {ToastPos::TOP_LEFT, 0.2f, 0.4f},
+                          {ToastPos::LEFT, 0.2f, 0},     {ToastPos::BOTTOM_LEFT, 0.2f, -0.4f}, {ToastPos::BOTTOM, 0, -0.4f},
+                          {ToastPos::BOTTOM_RIGHT, -0.2f, -0.4f}, {ToastPos::RIGHT, -0.2f, 0}, {ToastPos::TOP_RIGHT, -0.2f, 0.4f},
+                          {ToastPos(42), 0, -0.4f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.pos));
+        ToastObj request;
+        request.text = "提示";
+        request.pos = c.pos;
+        Toast* t = Toast::MakeToast(request);
+        ASSERT_NE(t, nullptr);
+        Rect root = RootRect(t);
+        EXPECT_NEAR(Strip(t)->anchoredPosition.x, c.fx * root.width, 1e-3f);
+        EXPECT_NEAR(Strip(t)->anchoredPosition.y, c.fy * root.height, 1e-3f);
+        EXPECT_FLOAT_EQ(Strip(t)->rect().width, root.width * 0.5f); // the default short strip
+    }
+}
+
+TEST(Toast, TwoToastsOfOneFrameMoveTogetherAndZeroDurationSkipsTheRise)
+{
+    TestApp app;
+    Ref<Toast> a = Toast::showToast("一", ToastLength::LENGTH_SHORT);
+    Ref<Toast> b = Toast::showToast("二", ToastLength::LENGTH_SHORT);
+    app.StepSeconds(0.7);
+    EXPECT_EQ(Strip(a.Get())->anchoredPosition.y, Strip(b.Get())->anchoredPosition.y);
+    EXPECT_GT(Strip(a.Get())->anchoredPosition.y, 0.f);
+
+    ToastObj instant;
+    instant.pos = ToastPos::CENTER;
+    instant.duration = 0.f;
+    Ref<Toast> c = Toast::MakeToast(instant);
+    EXPECT_FLOAT_EQ(Strip(c.Get())->anchoredPosition.y, 100.f); // straight to the middle
+    app.Step();
+    EXPECT_LT(c->GetComponent<CanvasGroup>()->alpha, 1.f);
+    app.StepSeconds(0.35);
+    EXPECT_FALSE(c);
+}
+
+} // namespace
