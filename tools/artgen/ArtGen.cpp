@@ -106,11 +106,12 @@ float Star(float x, float y, float cx, float cy, int n, float ro, float ri, floa
     float seg = 2 * pi / float(n);
     a = std::fmod(a + 100 * seg, seg) - seg * 0.5f; // angle from the nearest point's bisector
     float r = std::hypot(px, py);
-    // Radius of the outline at this angle, straight from the point to the notch; the radial gap,
-    // scaled down for the slant of the edges, is close enough to a distance for antialiasing.
-    float t = std::fabs(a) / (seg * 0.5f);
-    float edge = ro + (ri - ro) * t;
-    return (r - edge) * 0.6f;
+    // Signed distance to the straight edge from the point (ro on the bisector) to the notch (ri
+    // half a segment away); positive on the far side from the centre.
+    float qx = r * std::cos(a), qy = std::fabs(r * std::sin(a));
+    float ax = ro, ay = 0, bx = ri * std::cos(seg * 0.5f), by = ri * std::sin(seg * 0.5f);
+    float ex = bx - ax, ey = by - ay;
+    return ((qx - ax) * ey - (qy - ay) * ex) / std::hypot(ex, ey);
 }
 
 // A leaf (vesica) along the vertical axis: intersection of two discs of radius r, width w.
@@ -143,7 +144,7 @@ bool WeaponIcons(const std::string& dir)
 
     // 1 流星镖: a four-pointed steel star with a hub.
     SDL_Surface* w1 = NewSurface(160, 160);
-    auto star4 = [=](float x, float y) { return Star(x, y, C, C, 4, 68, 12, 0.f); };
+    auto star4 = [=](float x, float y) { return Star(x, y, C, C, 4, 60, 20, 0.f); };
     outlined(w1, star4, Solid(0.12f, 0.14f, 0.2f), Solid(0.93f, 0.96f, 1.f), Solid(0.48f, 0.55f, 0.66f));
     Paint(w1, [=](float x, float y) { return Circle(x, y, C, C, 13); }, [](float, float) { return Solid(0.12f, 0.14f, 0.2f); });
     Paint(w1, [=](float x, float y) { return Circle(x, y, C, C, 6); }, [](float, float) { return Solid(0.9f, 0.75f, 0.3f); });
@@ -180,7 +181,7 @@ bool WeaponIcons(const std::string& dir)
 
     // 4 雷霆镖: a purple six-pointed star with a golden bolt.
     SDL_Surface* w4 = NewSurface(160, 160);
-    auto star6 = [=](float x, float y) { return Star(x, y, C, C, 6, 68, 30, 0.f); };
+    auto star6 = [=](float x, float y) { return Star(x, y, C, C, 6, 62, 32, 0.f); };
     outlined(w4, star6, Solid(0.16f, 0.06f, 0.26f), Solid(0.85f, 0.62f, 1.f), Solid(0.45f, 0.2f, 0.72f));
     auto bolt = [=](float x, float y) {
         // Two slanted bars offset sideways: a zig-zag flash.
@@ -195,7 +196,7 @@ bool WeaponIcons(const std::string& dir)
     // 5 火焰轮: a red ring with eight flame teeth.
     SDL_Surface* w5 = NewSurface(160, 160);
     auto wheel = [=](float x, float y) {
-        float ring = std::max(Star(x, y, C, C, 8, 70, 46, 0.2f), -Circle(x, y, C, C, 24));
+        float ring = std::max(Star(x, y, C, C, 8, 64, 46, 0.2f), -Circle(x, y, C, C, 24));
         return ring;
     };
     outlined(w5, wheel, Solid(0.3f, 0.06f, 0.02f), Solid(1.f, 0.82f, 0.22f), Solid(0.92f, 0.22f, 0.08f));
