@@ -1,6 +1,7 @@
 // Toasts from the real template "Utilities/Toast".
 #include "tests/support/TestApp.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/menus/Toast.h"
@@ -80,6 +81,19 @@ TEST(Toast, TwoToastsOfOneFrameMoveTogetherAndZeroDurationSkipsTheRise)
     EXPECT_LT(c->GetComponent<CanvasGroup>()->alpha, 1.f);
     app.StepSeconds(0.35);
     EXPECT_FALSE(c);
+}
+
+TEST(Toast, MissingTemplateIsReportedAndNothingShows)
+{
+    TestApp app;
+    std::string root = Resources::Root();
+    Resources::SetRoot(app.dataDir()); // a folder without the template
+    Resources::ClearCache();
+    EXPECT_EQ(Toast::showToast("提示", ToastLength::LENGTH_LONG), nullptr);
+    EXPECT_TRUE(app.log().Contains(LogLevel::Error, "没有获取到 Toast 预制体"));
+    EXPECT_EQ(World::Get().FindObjectOfType<Toast>(), nullptr);
+    Resources::SetRoot(root);
+    Resources::ClearCache();
 }
 
 } // namespace
