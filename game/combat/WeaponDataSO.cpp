@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "game/level/DataManager.h"
 #include "game/prompts/HUDMgr.h"
-#include "game/publishing/ads/AdMgr.h"
+#include "game/prompts/RewardedOffer.h"
 
 #include <set>
 
@@ -47,24 +47,11 @@ bool WeaponDataSO::UnlockWeapon(int weaponId)
         if (store->GetCurrentLevel() < w->unlockCost) return false;
         store->UnlockWeapon(weaponId);
         return true;
-    case UnlockType::Ad: {
-        HUDMessage message;
-        message.Title = "提示";
-        message.Content = "是否观看广告获取飞镖皮肤？";
-        message.BtnShow = true;
-        message.CloseBtnEnable = false;
-        message.CloseEnable = true;
-        message.CancelText = "返回";
-        message.ConfirmText = "观看";
-        message.ConfirmAction = [weaponId] {
-            AdMgr::Instance()->ShowReward([weaponId] {
-                if (auto s = DataManager::Instance()) s->UnlockWeapon(weaponId);
-            });
-        };
-        message.CancelAction = [] {};
-        HUDMgr::ShowHUD(message);
+    case UnlockType::Ad:
+        HUDMgr::ShowHUD(RewardedOffer("是否观看广告获取飞镖皮肤？", [weaponId] {
+            if (auto s = DataManager::Instance()) s->UnlockWeapon(weaponId);
+        }));
         return true;
-    }
     }
     return false;
 }

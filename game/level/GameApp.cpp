@@ -11,28 +11,10 @@
 #include "game/level/LevelManager.h"
 #include "game/menus/SceneTrigger.h"
 #include "game/prompts/HUDMgr.h"
+#include "game/prompts/RewardedOffer.h"
 #include "game/publishing/ads/AdMgr.h"
 
 using namespace engine;
-
-namespace {
-
-// The standard rewarded-video offer with the given text.
-HUDMessage VideoOffer(const char* content, std::function<void()> onSuccess)
-{
-    HUDMessage m;
-    m.Title = "提示";
-    m.Content = content;
-    m.BtnShow = true;
-    m.CloseBtnEnable = false;
-    m.CloseEnable = true;
-    m.CancelText = "返回";
-    m.ConfirmText = "观看";
-    m.ConfirmAction = [onSuccess] { AdMgr::Instance()->ShowReward(onSuccess); };
-    m.CancelAction = [] {};
-    return m;
-}
-} // namespace
 
 Ref<GameApp> GameApp::Instance() { return InstanceSlot<GameApp>::Get(); }
 
@@ -213,9 +195,7 @@ void GameApp::HideUI()
 void GameApp::AddCoin()
 {
     // Stateless actions: built once and reused for every offer.
-    static const HUDMessage offer = VideoOffer("是否观看广告获取500个金币？", [] {
-        if (auto store = DataManager::Instance()) store->AddCoin(500);
-    });
+    static const HUDMessage offer = CoinOffer();
     HUDMgr::ShowHUD(offer);
 }
 
@@ -233,7 +213,7 @@ void GameApp::ToggleDoubleSlicer()
         return;
     }
     Ref<GameApp> self = this;
-    HUDMgr::ShowHUD(VideoOffer("是否观看广告获取双倍飞镖？", [self] {
+    HUDMgr::ShowHUD(RewardedOffer("是否观看广告获取双倍飞镖？", [self] {
         if (GameApp* shell = self.Get()) {
             shell->isDoubleSlicerEnabled = true;
             shell->SetDoubleSlicerColour(Color(0, 1, 0, 1));

@@ -2,7 +2,7 @@
 
 #include "engine/content/Fields.h"
 #include "game/level/DataManager.h"
-#include "game/menus/CoinOffer.h"
+#include "game/prompts/RewardedOffer.h"
 #include "game/prompts/HUDMgr.h"
 
 using namespace engine;

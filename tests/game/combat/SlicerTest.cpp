@@ -1,5 +1,6 @@
 // Blades against targets: damage, sticking, cutting, hit sounds and the distance rule.
 #include "tests/support/TestApp.h"
+#include "tests/support/TestBlade.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/backend/NullAudioBackend.h"
@@ -120,23 +121,7 @@ struct Blade : ::testing::Test {
         cam->AddComponent<Camera>();
         rig = cam->AddComponent<CameraController>();
     }
-    void MakeBlade(Vector3 at)
-    {
-        World::Get().BeginConstruction();
-        GameObject* go = GameObject::Create("Slicer");
-        go->transform()->SetPosition(at);
-        auto* body = go->AddComponent<Rigidbody>();
-        body->useGravity = false;
-        body->isKinematic = true;
-        GameObject* plane = GameObject::Create("cutPlane", go->transform());
-        blade = go->AddComponent<SlicerController>();
-        blade->cutPlane = plane;
-        blade->rigidBody = body;
-        blade->sliceableLayer = (1 << 11) | (1 << 12);
-        blade->hitableLayer = 1 << 12;
-        blade->damageConfig = Resources::Load<AttributeConfigSO>("Data/DamageTable");
-        World::Get().EndConstruction();
-    }
+    void MakeBlade(Vector3 at) { blade = MakeTestBlade(at); }
     Cuttable* Target(const char* tpl, Vector3 at, float health)
     {
         GameObject* go = Instantiate(Resources::Load<Template>(tpl), at, Quaternion::Euler(0, 180, 0));

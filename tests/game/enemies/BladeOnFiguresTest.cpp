@@ -2,6 +2,7 @@
 // events and cuts what the box holds, a killed ragdoll lets its limbs fall; a fireball can be cut
 // out of the air.
 #include "tests/support/TestApp.h"
+#include "tests/support/TestBlade.h"
 
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
@@ -30,21 +31,8 @@ struct Row {
 
 void MakeBlade(Vector3 at)
 {
-    World::Get().BeginConstruction();
-    GameObject* go = GameObject::Create("Slicer");
-    go->transform()->SetPosition(at);
-    auto* body = go->AddComponent<Rigidbody>();
-    body->useGravity = false;
-    body->isKinematic = true;
-    GameObject* plane = GameObject::Create("cutPlane", go->transform());
-    auto* blade = go->AddComponent<SlicerController>();
-    blade->cutPlane = plane;
-    blade->rigidBody = body;
-    blade->sliceableLayer = (1 << 11) | (1 << 12);
-    blade->hitableLayer = 1 << 12;
-    blade->boxSize = {0.6f, 0.05f, 0.6f};
-    blade->damageConfig = Resources::Load<AttributeConfigSO>("Data/DamageTable");
-    World::Get().EndConstruction();
+    // A small box, so one blade reaches one part of a figure.
+    MakeTestBlade(at)->boxSize = {0.6f, 0.05f, 0.6f};
 }
 
 TEST(BladeOnFigures, AKillAnywhereOnAFigureRaisesItsDeathAndCutsIt)
