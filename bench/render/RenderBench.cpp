@@ -18,6 +18,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
+#include "bench/support/WidgetGrid.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -74,24 +76,7 @@ void BuildScene(bool shadows)
     }
 
     // 200 widgets: half of them buttons (a coloured image), half text labels.
-    GameObject* root = GameObject::Create("Canvas");
-    root->AddComponent<Canvas>();
-    for (int i = 0; i < 200; ++i) {
-        auto* go = GameObject::Create("w" + std::to_string(i), root->transform());
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = {0, 1};
-        rt->pivot = {0, 1};
-        rt->anchoredPosition = {float(i % 10) * 72.f, -float(i / 10) * 60.f};
-        rt->sizeDelta = {68, 56};
-        if (i % 2 == 0) {
-            go->AddComponent<Image>()->color = Color(1, 0.5f, 0.4f, 0.8f);
-            go->AddComponent<Button>();
-        } else {
-            auto* t = go->AddComponent<Text>();
-            t->text = "金币" + std::to_string(i);
-            t->fontSize = 24;
-        }
-    }
+    BuildWidgetGrid(200, Color(1, 0.5f, 0.4f, 0.8f));
 }
 
 void BM_FrameSubmission(benchmark::State& state)

@@ -11,6 +11,8 @@
 #include "engine/ui/TextRasterizer.h"
 #include "engine/ui/UISystem.h"
 
+#include "bench/support/WidgetGrid.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -25,24 +27,7 @@ void BuildScreen(int n)
     World::Reset();
     Screen::width = 540;
     Screen::height = 960;
-    auto* root = GameObject::Create("Canvas");
-    root->AddComponent<Canvas>();
-    for (int i = 0; i < n; ++i) {
-        auto* go = GameObject::Create("w" + std::to_string(i), root->transform());
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = {0, 1};
-        rt->pivot = {0, 1};
-        rt->anchoredPosition = {float(i % 10) * 72.f, -float(i / 10) * 60.f};
-        rt->sizeDelta = {68, 56};
-        if (i % 2 == 0) {
-            go->AddComponent<Image>();
-            go->AddComponent<Button>();
-        } else {
-            auto* t = go->AddComponent<Text>();
-            t->text = "金币" + std::to_string(i);
-            t->fontSize = 24;
-        }
-    }
+    BuildWidgetGrid(n);
 }
 
 void BM_FillScreenOfWidgets(benchmark::State& state)
