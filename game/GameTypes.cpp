@@ -33,6 +33,15 @@
 #include "game/presentation/CameraController.h"
 #include "game/prompts/HUDWnd.h"
 #include "game/publishing/ads/AdMgr.h"
+#include "game/publishing/bridge/CommonSDKComponent.h"
+#include "game/publishing/bridge/CommonSDKHelper.h"
+#include "game/publishing/bridge/HONORSDKComponent.h"
+#include "game/publishing/bridge/HUAWEISDKComponent.h"
+#include "game/publishing/bridge/OPPOSDKComponent.h"
+#include "game/publishing/bridge/OhayooSDKComponent.h"
+#include "game/publishing/bridge/VIVOSDKComponent.h"
+#include "game/publishing/bridge/XiaoMiSDKComponent.h"
+#include "game/publishing/entry/GameEntry.h"
 
 using engine::ActionRegistry;
 using engine::TypeRegistry;
@@ -72,6 +81,16 @@ void RegisterGameTypes()
 
     TypeRegistry::RegisterComponent<CutPiece>("CutPiece");
     TypeRegistry::RegisterComponent<AdMgr>("AdMgr");
+    // Publishing framework: the entry and the Android bridge.
+    TypeRegistry::RegisterComponent<QZR::GameEntry>("GameEntry");
+    TypeRegistry::RegisterComponent<QZR::CommonSDKComponent>("CommonSDKComponent");
+    TypeRegistry::RegisterComponent<QZR::CommonSDKHelper>("CommonSDKHelper");
+    TypeRegistry::RegisterComponent<QZR::OPPOSDKComponent>("OPPOSDKComponent");
+    TypeRegistry::RegisterComponent<QZR::VIVOSDKComponent>("VIVOSDKComponent");
+    TypeRegistry::RegisterComponent<QZR::HUAWEISDKComponent>("HUAWEISDKComponent");
+    TypeRegistry::RegisterComponent<QZR::OhayooSDKComponent>("OhayooSDKComponent");
+    TypeRegistry::RegisterComponent<QZR::XiaoMiSDKComponent>("XiaoMiSDKComponent");
+    TypeRegistry::RegisterComponent<QZR::HONORSDKComponent>("HONORSDKComponent");
 
     TypeRegistry::RegisterDataAsset<LevelDataSO>("LevelDataSO");
     TypeRegistry::RegisterDataAsset<EnemyConfigSO>("EnemyConfigSO");
@@ -98,4 +117,6 @@ void RegisterGameTypes()
     ActionRegistry::Register("UpgradeButtonUI", "OnUpgradeClick", &UpgradeButtonUI::OnUpgradeClick);
     ActionRegistry::Register("UpgradeButtonUI", "Refresh", &UpgradeButtonUI::Refresh);
     ActionRegistry::Register("WeaponGalleryUI", "RefreshGallery", &WeaponGalleryUI::RefreshGallery);
+    // What the Android side calls on the receiver object.
+    ActionRegistry::Register("CommonSDKHelper", "OnMessageFromPlatform2Game", &QZR::CommonSDKHelper::OnMessageFromPlatform2Game);
 }

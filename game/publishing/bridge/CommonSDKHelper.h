@@ -1,0 +1,29 @@
+#pragma once
+// The receiver of the Android side's replies: parses each one as it arrives and, in the next
+// per-frame update, routes it by its message id to the channel component that asked.
+#include "engine/content/JsonValue.h"
+#include "engine/core/Component.h"
+
+#include <deque>
+#include <string>
+
+namespace QZR {
+
+class CommonSDKHelper : public engine::Component {
+    ENGINE_COMPONENT(CommonSDKHelper)
+public:
+    // Parsed replies, oldest first.
+    std::deque<engine::JsonValue> msgQueue;
+
+    // Called by name by the Android side, once per reply. Only parses and queues: callbacks never
+    // run inside this call. A text that is not a JSON object is logged and dropped.
+    void OnMessageFromPlatform2Game(const std::string& strJson);
+
+    void Update() override;
+
+    // Routes one reply: 100-199 OPPO, 200-299 VIVO, 300-399 HUAWEI, 400-499 Ohayoo,
+    // 500-599 XiaoMi; any other id (HONOR's 600-699 included) is dropped without a log.
+    static void Dispatch(const engine::JsonValue& msg);
+};
+
+} // namespace QZR

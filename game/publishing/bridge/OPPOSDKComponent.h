@@ -1,0 +1,38 @@
+#pragma once
+// The OPPO store channel: message ids 100 + event number.
+#include "game/publishing/bridge/ChannelSDKComponent.h"
+
+namespace QZR {
+
+class OPPOSDKComponent : public ChannelSDKComponent {
+    ENGINE_COMPONENT(OPPOSDKComponent)
+public:
+    static constexpr int BASE = 100;
+    static constexpr int EVENT_OPPOLOGIN = 7;
+    static constexpr int EVENT_ADINSERTVIDEO = 8;
+    static constexpr int EVENT_ADNATIVEADVERSE = 9;
+    static constexpr int EVENT_ADNATIVEBANNER = 10;
+    static constexpr int EVENT_ADICON = 11;
+    static constexpr int EVENT_MORE = 12;
+    static constexpr int EVENT_OnInit = 95;
+
+    OPPOSDKComponent() : ChannelSDKComponent(BASE, "OPPO", "PLATFORM_OPPO") {}
+
+    void OPPOCommon(int eventId, std::optional<std::string> text = std::nullopt);
+    void OPPOADInit(std::optional<std::string> text, SDKCallback callback);
+    void OPPOGameCenterInit(std::optional<std::string> text, SDKCallback callback);
+    void OPPOADVideoPlay(std::optional<std::string> text, SDKCallback callback);
+    void OPPOADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback);
+
+    // Run the kept callback of that kind with the code, when there is one.
+    void OPPOADInitCallback(int code) { Run(ADInitCallback, code); }
+    void OPPOGameCenterCallback(int code) { Run(GameCenterCallback, code); }
+    void OPPOADVideoCallback(int code) { Run(ADVideoCallback, code); }
+    void OPPOADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
+
+protected:
+    // Events 1, 2, 5, 8.
+    SDKCallback* CallbackFor(int eventId) override;
+};
+
+} // namespace QZR

@@ -1,0 +1,39 @@
+#pragma once
+// The Ohayoo store channel: message ids 400 + event number.
+#include "game/publishing/bridge/ChannelSDKComponent.h"
+
+namespace QZR {
+
+class OhayooSDKComponent : public ChannelSDKComponent {
+    ENGINE_COMPONENT(OhayooSDKComponent)
+public:
+    static constexpr int BASE = 400;
+    static constexpr int EVENT_OYLOGIN = 7;
+    static constexpr int EVENT_SwitchAccount = 8;
+    static constexpr int EVENT_SwitchBindAccount = 9;
+    static constexpr int EVENT_OPENPRIVACY = 10;
+
+    SDKCallback HWLoginCallback;
+
+    OhayooSDKComponent() : ChannelSDKComponent(BASE, "Ohayoo", "PLATFORM_Ohayoo") {}
+
+    // Sends base + eventId without a text.
+    void OhayooCommon(int eventId);
+    void OhayooADInit(std::optional<std::string> text, SDKCallback callback);
+    void OhayooGameCenterInit(std::optional<std::string> text, SDKCallback callback);
+    void OhayooLogin(std::optional<std::string> text, SDKCallback callback);
+    void OhayooADVideoPlay(std::optional<std::string> text, SDKCallback callback);
+
+    // Run the kept callback of that kind with the code, when there is one.
+    void OhayooADInitCallback(int code) { Run(ADInitCallback, code); }
+    void OhayooGameCenterCallback(int code) { Run(GameCenterCallback, code); }
+    void OhayooADVideoCallback(int code) { Run(ADVideoCallback, code); }
+    void OhayooADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
+    void OhayooLoginCallback(int code) { Run(HWLoginCallback, code); }
+
+protected:
+    // Events 1, 2, 5, 7.
+    SDKCallback* CallbackFor(int eventId) override;
+};
+
+} // namespace QZR

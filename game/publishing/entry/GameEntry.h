@@ -1,0 +1,46 @@
+#pragma once
+// The framework root's registry and starter. When created it publishes the framework components
+// of its children; when first activated it reads the platform information from the Android side,
+// starts the remote configuration fetch and hands over to the consent step.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace QZR {
+
+class CommonSDKComponent;
+class VIVOSDKComponent;
+class OPPOSDKComponent;
+class HUAWEISDKComponent;
+class OhayooSDKComponent;
+class XiaoMiSDKComponent;
+
+class GameEntry : public engine::Component {
+    ENGINE_COMPONENT(GameEntry)
+public:
+    // Set once, by InitCustomComponents; empty until a framework root has been created.
+    static engine::Ref<CommonSDKComponent> CommonSDK();
+    static engine::Ref<VIVOSDKComponent> VIVOSDK();
+    static engine::Ref<OPPOSDKComponent> OPPOSDK();
+    static engine::Ref<HUAWEISDKComponent> HUAWEISDK();
+    static engine::Ref<OhayooSDKComponent> OhayooSDK();
+    static engine::Ref<XiaoMiSDKComponent> XiaoMiSDK();
+
+    void Awake() override;
+    void Start() override;
+
+    // Finds each named direct child and publishes its component ("CommonSDK", "VIVOSDK",
+    // "OPPOSDK", "HUAWEISDK", "OhayooSDK", "XiaoMiSDK"); a missing one is logged.
+    void InitCustomComponents();
+    // Reads the Android side's platform information into the PlatformMessage statics. Without an
+    // Android side (empty information) the editor channel stays; a member that is missing or
+    // has the wrong type is logged and keeps its default. False when anything was missing.
+    bool GetPlatformInfoSave();
+    // Fetches the remote configuration file and stores the channel's switch in mNetSwitch.
+    engine::Routine GetRequest();
+    // The hand-over to the consent panel. Until that panel exists the first scene's SceneTimer
+    // loads the menu; the framework root is kept across that scene change, as the consent
+    // panel's scene loader keeps it, so the channel components live for the whole process.
+    void HandOverToConsent();
+};
+
+} // namespace QZR

@@ -1,0 +1,172 @@
+// The framework entry: the registry of its children, the platform information from the Android
+// side into PlatformMessage, the remote configuration switch chosen by channel, and the first
+// scene that still reaches the menu with the framework carried over.
+#include "tests/game/bridge/Framework.h"
+
+#include "engine/content/SceneManager.h"
+#include "engine/net/Services.h"
+#include "game/publishing/entry/PlatformMessage.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace QZR;
+using engine::LogLevel;
+
+namespace {
+
+// Serves the remote configuration file with the given body and status.
+struct RemoteConfig {
+    RemoteConfig(std::string body, int status = 200)
+        : server([body, status](httplib::Server& s) {
+              s.Get("/remote.json", [body, status](const httplib::Request&, httplib::Response& res) {
+                  res.status = status;
+                  res.set_content(body, "application/json");
+              });
+          })
+    {
+        engine::Services::Set("remoteConfig", server.Url("/remote.json"));
+    }
+    LoopbackServer server;
+};
+
+std::string Peer(int channel)
+{
+    return R"({"channel": )" + std::to_string(channel) +
+           R"(, "serverType": "public_server", "company": "某某科技有限公司", "contact": "10086"})";
+}
+
+// The text as the inside of a JSON string.
+std::string Quoted(const std::string& text)
+{
+    std::string out;
+    for (char ch : text) {
+        if (ch == '"' || ch == '\\') out += '\\';
+        out += ch;
+    }
+    return out;
+}
+
+bool Fetched(TestApp& app)
+{
+    return StepUntilNetwork(app, [&] { return app.log().Contains("请求错误") || PlatformMessage::mNetSwitch; }, 10);
+}
+
+TEST(GameEntry, PlatformInformationFromTheAndroidSideFillsTheStatics)
+{
+    TestApp app;
+    RemoteConfig config(R"({"hw": false, "vivo": true, "oppo": false})");
+    UsePeer(Peer(2));
+    BuildFramework();
+    EXPECT_TRUE(GameEntry::CommonSDK() && GameEntry::VIVOSDK() && GameEntry::OPPOSDK() && GameEntry::HUAWEISDK() &&
+                GameEntry::OhayooSDK() && GameEntry::XiaoMiSDK());
+    app.Step();
+    EXPECT_EQ(PlatformMessage::mServertype, PlatformMessage::SERVER_PUBLIC);
+    EXPECT_EQ(PlatformMessage::mChannel, PlatformMessage::PLATFORM_VIVO);
+    EXPECT_EQ(PlatformMessage::mCompany, "某某科技有限公司");
+    EXPECT_EQ(PlatformMessage::mQQ, "10086");
+    ASSERT_TRUE(Fetched(app));
+    EXPECT_TRUE(PlatformMessage::mNetSwitch); // the "vivo" member
+}
+
+TEST(GameEntry, TheRemoteSwitchIsTheMemberOfTheChannel)
+{
+    // Only the member the channel reads is true; 0 is the editor channel (no Android side).
+    const std::pair<int, const char*> cases[] = {{1, "oppo"}, {2, "vivo"}, {3, "hw"}, {5, "hw"}, {6, "hw"}, {0, "hw"}};
+    for (auto [channel, member] : cases) {
+        SCOPED_TRACE(channel);
+        TestApp app;
+        std::string body = R"({"hw": false, "vivo": false, "oppo": false, "extra": 1})";
+        body.replace(body.find(std::string("\"") + member + "\": false") + std::strlen(member) + 4, 5, "true ");
+        RemoteConfig config(body);
+        if (channel) UsePeer(Peer(channel));
+        BuildFramework();
+        app.Step();
+        EXPECT_EQ(PlatformMessage::mChannel, channel);
+        EXPECT_TRUE(Fetched(app)) << body;
+        EXPECT_TRUE(PlatformMessage::mNetSwitch) << body;
+    }
+}
+
+TEST(GameEntry, AFailedOrUnreadableRemoteFileLeavesTheSwitchOff)
+{
+    struct Case {
+        std::string body;
+        int status;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"hw": true})", 500, "请求错误: HTTP/1.1 500"},
+        {R"({"hw": true})", 404, "请求错误: HTTP/1.1 404"},
+        {"not json", 200, "remote configuration has no boolean \"hw\""},
+        {R"({"hw": "yes"})", 200, "remote configuration has no boolean \"hw\""},
+        {R"({"vivo": true, "oppo": true})", 200, "remote configuration has no boolean \"hw\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body + " " + std::to_string(c.status));
+        TestApp app;
+        RemoteConfig config(c.body, c.status);
+        BuildFramework();
+        ASSERT_TRUE(StepUntilNetwork(app, [&] { return app.log().Contains(LogLevel::Error, c.logged); }, 10));
+        EXPECT_FALSE(PlatformMessage::mNetSwitch);
+    }
+    TestApp app;
+    engine::Services::Set("remoteConfig", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/x");
+    BuildFramework();
+    ASSERT_TRUE(StepUntilNetwork(app, [&] { return app.log().Contains(LogLevel::Error, "请求错误: "); }, 10));
+    EXPECT_FALSE(PlatformMessage::mNetSwitch);
+}
+
+TEST(GameEntry, BrokenPlatformInformationIsLoggedAndTheEntryCarriesOn)
+{
+    struct Case {
+        const char* info;
+        int channel;
+        const char* qq;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"not json at all", 0, "", "platform information is not a JSON object"},
+        {R"([3])", 0, "", "platform information is not a JSON object"},
+        {R"({"mServertype": "dev_server", "mChannel": 3, "mCompany": "c"})", 3, "", "lacks \"mQQ\""},
+        {R"({"mServertype": "dev_server", "mChannel": "3", "mCompany": "c", "mQQ": "1"})", 0, "1", "lacks \"mChannel\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info);
+        TestApp app;
+        RemoteConfig config(R"({"hw": true})");
+        UsePeer(R"({"info": ")" + Quoted(c.info) + "\"}");
+        BuildFramework();
+        app.Step();
+        EXPECT_TRUE(app.log().Contains(LogLevel::Error, c.logged));
+        EXPECT_EQ(PlatformMessage::mChannel, c.channel);
+        EXPECT_EQ(PlatformMessage::mQQ, c.qq);
+        EXPECT_TRUE(Fetched(app)); // the rest of the start still runs
+        EXPECT_TRUE(GameEntry::CommonSDK()->gameObject() != nullptr);
+    }
+}
+
+TEST(GameEntry, TheFirstSceneStillReachesTheMenuWithTheFrameworkCarriedOver)
+{
+    Options o;
+    o.scene = "Start";
+    o.androidFile = DARTSLICE_SOURCE_DIR "/assets/Settings/AndroidPeers/Vivo.json";
+    TestApp app(o);
+    engine::Services::Set("remoteConfig", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()));
+    app.Step();
+    EXPECT_EQ(PlatformMessage::mChannel, PlatformMessage::PLATFORM_VIVO);
+    EXPECT_EQ(PlatformMessage::mCompany, "本地测试科技有限公司");
+    auto vivo = GameEntry::VIVOSDK();
+    ASSERT_TRUE(vivo);
+    ASSERT_TRUE(app.StepUntil([] { return engine::World::Get().ActiveScene()->buildIndex == 1; }, 600));
+    ASSERT_TRUE(vivo) << "the framework root survives the scene change";
+    std::vector<int> got;
+    vivo->VIVOADInit(std::nullopt, [&](int code) { got.push_back(code); });
+    ASSERT_TRUE(app.StepUntil([&] { return !got.empty(); }, 120));
+    EXPECT_EQ(got, (std::vector<int>{1}));
+}
+
+} // namespace
