@@ -170,3 +170,22 @@ TEST(GameEntry, TheFirstSceneStillReachesTheMenuWithTheFrameworkCarriedOver)
 }
 
 } // namespace
+
+#include "engine/core/Screen.h"
+#include "game/publishing/entry/QZR_Debug.h"
+#include "game/publishing/entry/QuitGame.h"
+
+namespace {
+
+TEST(FrameworkUtilities, DebugLogWritesTheInfoLogWhateverItsSwitchAndQuitEndsTheRun)
+{
+    TestApp app;
+    QZR::QZR_Debug::ShowQZR_Debug = false;
+    QZR::QZR_Debug::Log("框架日志");
+    EXPECT_TRUE(app.log().Contains(engine::LogLevel::Info, "框架日志"));
+    QZR::QuitGame::Quit();
+    EXPECT_TRUE(engine::Application::quitRequested);
+    engine::Application::quitRequested = false;
+}
+
+} // namespace
