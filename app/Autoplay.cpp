@@ -88,8 +88,8 @@ void Autoplay::EndFrame()
         return;
     }
 
-    bool win = Shown(shell->winObj) && Shown(shell->endUI);
-    bool lose = Shown(shell->loseObj) && Shown(shell->endUI);
+    bool win = shell->IsWinPanelShown();
+    bool lose = shell->IsLosePanelShown();
     if (win && !winSeen) {
         ++levelsWon;
         if (opts.levels > 0 && levelsWon >= opts.levels && opts.headless) Application::Quit();

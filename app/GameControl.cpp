@@ -35,9 +35,8 @@ void GameControl::WriteSummary(std::string& fields) const
 {
     auto flow = LevelManager::Instance();
     auto shell = GameApp::Instance();
-    auto shown = [](const Ref<GameObject>& go) { return go && go->activeInHierarchy(); };
-    bool won = shell && shown(shell->winObj) && shown(shell->endUI);
-    bool lost = shell && shown(shell->loseObj) && shown(shell->endUI);
+    bool won = shell && shell->IsWinPanelShown();
+    bool lost = shell && shell->IsLosePanelShown();
     fields += ",\"coins\":" + std::to_string(PlayerPrefs::GetInt("Coin", 0));
     fields += ",\"currentLevel\":" + std::to_string(PlayerPrefs::GetInt("CurrentLevel", 1));
     fields += std::string(",\"levelActive\":") + (flow && flow->isLevelActive ? "true" : "false");

@@ -25,6 +25,9 @@ public:
     bool IsGaming() const { return isGaming; }
     bool IsPausing() const { return isPausing; }
     bool IsDoubleSlicerEnabled() const { return isDoubleSlicerEnabled; }
+    // Which panel of the end screen is up (for the autoplay bot and the run summary).
+    bool IsWinPanelShown() const { return Shown(endUI) && Shown(winObj); }
+    bool IsLosePanelShown() const { return Shown(endUI) && Shown(loseObj); }
 
     void RefreshMode();
     void RefreshCoinText(int coin);
@@ -47,6 +50,7 @@ private:
     engine::Routine NextLevelRoutine();
     void SetDoubleSlicerColour(engine::Color c);
     static void SetShown(const engine::Ref<engine::GameObject>& go, bool shown);
+    static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
 
     bool isGaming = false;
     bool isPausing = false;
