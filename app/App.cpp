@@ -40,6 +40,7 @@
 // --- game includes
 #include "app/Autoplay.h"
 #include "app/GameControl.h"
+#include "app/PressScript.h"
 #include "game/GameTypes.h"
 // --- end game includes
 
@@ -126,8 +127,12 @@ bool App::Init()
     gameControl = std::make_unique<GameControl>(opts);
     gameControl->BeforeStartScene();
     World::Get().AddSystem(gameControl.get());
+    if (!opts.presses.empty()) {
+        pressScript = std::make_unique<PressScript>(opts.presses, scripted.get());
+        World::Get().AddSystem(pressScript.get());
+    }
     if (opts.autoplay) {
-        autoplay = std::make_unique<Autoplay>(opts, scripted.get());
+        autoplay = std::make_unique<Autoplay>(opts, scripted.get(), pressScript.get());
         World::Get().AddSystem(autoplay.get());
     }
     // --- end game
@@ -188,6 +193,7 @@ std::string App::SummaryJson() const
     std::string fields = "\"frames\":" + std::to_string(frames);
     if (gameControl) gameControl->WriteSummary(fields); // --- game
     if (autoplay) autoplay->WriteSummary(fields);       // --- game
+    if (pressScript) pressScript->WriteSummary(fields);
     for (auto& w : Writers()) w(fields);
     return "{" + fields + "}";
 }
@@ -200,11 +206,13 @@ void App::Shutdown()
     if (inputSystem) World::Get().RemoveSystem(inputSystem.get());
     if (gameControl) World::Get().RemoveSystem(gameControl.get()); // --- game
     if (autoplay) World::Get().RemoveSystem(autoplay.get());       // --- game
+    if (pressScript) World::Get().RemoveSystem(pressScript.get());
     if (renderHost) renderHost->Shutdown(); // --- render: before the world goes
     World::Reset();
     AudioSystem::Get().UseNull(); // --- ui/audio: closes the audio device
     inputSystem.reset();
     gameControl.reset(); // --- game
     autoplay.reset();    // --- game
+    pressScript.reset();
     scripted.reset();
 }

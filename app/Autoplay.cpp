@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "app/PressScript.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -83,8 +84,9 @@ void Autoplay::EndFrame()
     if (!pointer) return;
     auto shell = GameApp::Instance();
     auto flow = LevelManager::Instance();
+    bool scriptTurn = script && script->HoldsPointer();
     if (!shell || !flow) {
-        PlayMenu();
+        if (!scriptTurn) PlayMenu();
         return;
     }
 
@@ -101,6 +103,7 @@ void Autoplay::EndFrame()
     }
     winSeen = win;
     loseSeen = lose;
+    if (scriptTurn) return;
 
     if (wait > 0) {
         --wait;

@@ -15,7 +15,11 @@ class GameObject;
 
 class Autoplay : public engine::System {
 public:
-    Autoplay(const Options& options, engine::ScriptedInput* pointer) : opts(options), pointer(pointer) {}
+    // With a press script, the script's next button wins over autoplay's own choice while it is up.
+    Autoplay(const Options& options, engine::ScriptedInput* pointer, const class PressScript* script = nullptr)
+        : opts(options), pointer(pointer), script(script)
+    {
+    }
 
     void EndFrame() override;
     void WriteSummary(std::string& fields) const;
@@ -32,6 +36,7 @@ private:
 
     const Options& opts;
     engine::ScriptedInput* pointer;
+    const class PressScript* script;
     Phase phase = Phase::Idle;
     int wait = 0;          // frames to wait before the next action
     bool winSeen = false;  // the win panel currently up was counted

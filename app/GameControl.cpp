@@ -1,11 +1,14 @@
 #include "app/GameControl.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
+
+#include <cstdio>
 
 using namespace engine;
 
@@ -42,4 +45,10 @@ void GameControl::WriteSummary(std::string& fields) const
     fields += std::string(",\"levelActive\":") + (flow && flow->isLevelActive ? "true" : "false");
     fields += std::string(",\"won\":") + (won ? "true" : "false");
     fields += std::string(",\"lost\":") + (lost ? "true" : "false");
+    Scene* scene = World::Get().ActiveScene();
+    fields += ",\"scene\":" + (scene ? "\"" + scene->name + "\"" : std::string("null"));
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%g", double(Time::timeScale));
+    fields += std::string(",\"timeScale\":") + scale;
+    fields += std::string(",\"panel\":") + (won ? "\"win\"" : lost ? "\"lose\"" : "null");
 }

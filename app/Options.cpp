@@ -45,6 +45,8 @@ std::string UsageText()
            "  --autoplay            let the built-in player swipe\n"
            "  --levels N            autoplay stops after N levels won\n"
            "  --summary             print one JSON line with the run's results at exit\n"
+           "  --press PATH          press the button at scene PATH (as --dump-scene shows it) once it\n"
+           "                        has been up for 0.5 s after the previous press (repeatable)\n"
            "  --services FILE       addresses of the HTTP services (default <assets>/Settings/Services.json)\n"
            "  --android FILE        simulate the Android side as configured in FILE (default: none)\n"
            "  --help                this text\n";
@@ -126,6 +128,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             if (!next(v)) return false;
             if (!ParseLong(v, n) || n < 1 || n > 3) { error = "--mode needs 1, 2 or 3"; return false; }
             o.mode = int(n);
+        } else if (a == "--press") {
+            if (!next(v)) return false;
+            if (v[0] != '/' || v[1] == '\0') { error = "--press needs a scene path, e.g. /Canvas/EndUI/WinObj/WinHomeButton"; return false; }
+            o.presses.push_back(v);
         } else if (a == "--levels") {
             if (!next(v)) return false;
             if (!ParseLong(v, n) || n < 1) { error = "--levels needs a positive count"; return false; }

@@ -31,6 +31,7 @@ struct Options {
     int levels = -1;           // autoplay stops after this many won levels
     bool help = false;
     bool startEmpty = false;   // start in an empty scene (tests build their own)
+    std::vector<std::string> presses; // --press: scene paths of buttons to press in turn
     // --- net/android: outside world
     std::string servicesFile;  // service addresses; default <assets>/Settings/Services.json
     std::string androidFile;   // simulated Android side's configuration; none: no Android side

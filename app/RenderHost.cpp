@@ -49,7 +49,7 @@ bool RenderHost::Init(const Options& options, std::shared_ptr<ScriptedInput>& sc
     renderer = std::make_unique<RenderSystem>(std::move(gles));
     World::Get().AddSystem(renderer.get());
     if (kind == SdlGlWindow::Kind::Window) {
-        if (!opts.autoplay) scripted.reset();
+        if (!opts.autoplay && opts.presses.empty()) scripted.reset();
         Input::SetBackend(std::make_shared<SdlInput>(scripted));
     }
     return true;
