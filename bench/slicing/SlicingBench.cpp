@@ -4,6 +4,7 @@
 // Counters: tris_per_s (source triangles cut per second), allocs_per_cut (steady state, output
 // meshes reused), watertight (share of closed pieces), and on the CGAL runs ratio_vs_cgal (CGAL's
 // time per cut over ours, same planes) and cgal_closed.
+#include "engine/geometry/MeshMeasures.h"
 #include "engine/slicing/MeshSlicer.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,6 @@
 #include <map>
 #include <new>
 #include <random>
-#include <tuple>
 
 // Every allocation of the process is counted (AllocationCounter.cpp), to show that a warm slicer
 // allocates nothing.
@@ -92,22 +92,6 @@ const Setup& SetupFor(int triangles)
     return cache.emplace(triangles, std::move(s)).first->second;
 }
 
-bool Watertight(const Mesh& m)
-{
-    std::map<std::tuple<float, float, float>, uint32_t> weld;
-    std::vector<uint32_t> id;
-    for (const Vector3& v : m.vertices) id.push_back(weld.emplace(std::make_tuple(v.x, v.y, v.z), uint32_t(weld.size())).first->second);
-    std::map<std::pair<uint32_t, uint32_t>, int> edges;
-    for (const auto& s : m.subMeshes)
-        for (size_t t = 0; t < s.size(); t += 3)
-            for (int e = 0; e < 3; ++e) ++edges[{id[s[t + e]], id[s[t + (e + 1) % 3]]}];
-    for (const auto& [e, n] : edges) {
-        auto twin = edges.find({e.second, e.first});
-        if (n != 1 || twin == edges.end() || twin->second != 1) return false;
-    }
-    return !edges.empty();
-}
-
 double OursSecondsPerCut(const Setup& s, engine::MeshSlicer& slicer, engine::SlicedHull& out, int cuts)
 {
     auto t0 = std::chrono::steady_clock::now();
@@ -123,7 +107,7 @@ void BM_Slice(benchmark::State& state)
     double watertight = 0;
     for (const Plane& p : s.planes) {
         slicer.SliceInto(s.mesh, p, -1, out); // warm the buffers
-        watertight += (Watertight(*out.upperMesh) + Watertight(*out.lowerMesh)) / 2.0;
+        watertight += (engine::IsWatertight(*out.upperMesh) + engine::IsWatertight(*out.lowerMesh)) / 2.0;
     }
     size_t i = 0;
     const size_t before = allocations.load();

@@ -2,7 +2,7 @@
 // Holds the mesh an object shows: a mesh given in code (the slicer's pieces) or a procedural one
 // authored in content as "primitive": {"shape": "Box", "size": [1, 2, 1]}.
 #include "engine/core/Component.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Primitives.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 // Procedural meshes built on the CPU with normals and UVs. Front faces wind clockwise in the
 // left-handed world, so (b - a) x (c - a) of every triangle points out of the shape.
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 #include <string>
 #include <vector>

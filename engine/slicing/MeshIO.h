@@ -2,7 +2,7 @@
 // Reads triangle meshes from Wavefront OBJ and OFF files: positions, and from OBJ also UVs, normals
 // and one sub-mesh per `usemtl` material. Polygons are triangulated (concave ones correctly).
 // A file that cannot be read gives none and one log line saying which file and what is wrong.
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 #include <string>
 #include <string_view>

@@ -11,7 +11,7 @@
 //
 // A slicer keeps its working buffers between calls; one per thread.
 #include "engine/math/Geometry.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/slicing/SlicedHull.h"
 
 #include <memory>

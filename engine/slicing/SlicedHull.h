@@ -1,6 +1,6 @@
 #pragma once
 // The two capped pieces of a mesh cut by a plane, and the scene objects built from them.
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/slicing/QuickHull.h"
 
 #include <memory>

@@ -10,6 +10,7 @@
 #include <cmath>
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/geometry/MeshMeasures.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshFilter.h"
@@ -166,22 +167,6 @@ std::optional<SlicedHull> SlicerController::SliceObject(GameObject* obj, Materia
     return engine::SliceObject(obj, plane->GetPosition(), plane->Up(), std::move(material));
 }
 
-namespace {
-// Volume enclosed by a closed mesh (divergence theorem), in the mesh's own units.
-float MeshVolume(const Mesh& m)
-{
-    double v = 0;
-    for (const auto& sub : m.subMeshes)
-        for (size_t i = 0; i + 2 < sub.size(); i += 3) {
-            const Vector3& a = m.vertices[sub[i]];
-            const Vector3& b = m.vertices[sub[i + 1]];
-            const Vector3& c = m.vertices[sub[i + 2]];
-            v += double(Vector3::Dot(a, Vector3::Cross(b, c)));
-        }
-    return float(std::fabs(v) / 6.0);
-}
-} // namespace
-
 void SlicerController::AddHullComponents(GameObject* piece)
 {
     piece->layer = 9;
@@ -192,7 +177,7 @@ void SlicerController::AddHullComponents(GameObject* piece)
     // A piece weighs what its volume does, so small pieces fly farther from the same burst.
     if (auto* filter = piece->GetComponent<MeshFilter>(); filter && filter->sharedMesh()) {
         Vector3 s = piece->transform()->GetLossyScale();
-        float volume = MeshVolume(*filter->sharedMesh()) * std::fabs(s.x * s.y * s.z);
+        float volume = float(std::fabs(MeshVolume(*filter->sharedMesh()))) * std::fabs(s.x * s.y * s.z);
         body->mass = std::clamp(volume * PIECE_DENSITY, 0.25f, 5.f);
     }
     body->interpolation = RigidbodyInterpolation::Interpolate;

@@ -6,6 +6,7 @@
 // A last field, `sourceWatertight`, says whether the model itself is closed: an open or tangled
 // model cannot give closed pieces.
 #include "engine/core/Debug.h"
+#include "engine/geometry/MeshMeasures.h"
 #include "engine/slicing/MeshIO.h"
 #include "engine/slicing/MeshSlicer.h"
 
@@ -13,10 +14,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
-#include <unordered_map>
 
 using namespace engine;
 
@@ -26,54 +25,6 @@ int Usage()
 {
     std::fprintf(stderr, "usage: slicecheck FILE [--planes N] [--seed S] [--plane px,py,pz,nx,ny,nz]\n");
     return 2;
-}
-
-// Every welded edge is used exactly twice, once in each direction.
-bool IsWatertight(const Mesh& m, std::vector<uint64_t>& edges, std::unordered_map<uint64_t, uint32_t>& weldMap,
-                  std::vector<uint32_t>& weld)
-{
-    weldMap.clear();
-    weld.resize(m.vertices.size());
-    for (size_t i = 0; i < m.vertices.size(); ++i) {
-        const Vector3& v = m.vertices[i];
-        uint32_t b[3];
-        float c[3] = {v.x + 0.f, v.y + 0.f, v.z + 0.f};
-        std::memcpy(b, c, sizeof b);
-        uint64_t key = (uint64_t(b[0]) * 0x9e3779b97f4a7c15ull) ^ (uint64_t(b[1]) * 0xc2b2ae3d27d4eb4full) ^ uint64_t(b[2]);
-        // Collisions of the key are possible in principle; confirm by position.
-        auto it = weldMap.find(key);
-        while (it != weldMap.end() && !(m.vertices[it->second] == v)) it = weldMap.find(++key);
-        if (it == weldMap.end()) it = weldMap.emplace(key, uint32_t(i)).first;
-        weld[i] = it->second;
-    }
-    edges.clear();
-    for (const auto& s : m.subMeshes)
-        for (size_t t = 0; t + 2 < s.size(); t += 3)
-            for (int e = 0; e < 3; ++e) {
-                uint32_t a = weld[s[t + size_t(e)]], b = weld[s[t + size_t((e + 1) % 3)]];
-                if (a == b) return false;
-                edges.push_back((uint64_t(a) << 32) | b);
-            }
-    if (edges.empty()) return false;
-    std::sort(edges.begin(), edges.end());
-    for (size_t i = 0; i < edges.size(); ++i) {
-        if (i + 1 < edges.size() && edges[i + 1] == edges[i]) return false;
-        uint64_t twin = (edges[i] << 32) | (edges[i] >> 32);
-        if (!std::binary_search(edges.begin(), edges.end(), twin)) return false;
-    }
-    return true;
-}
-
-double Volume(const Mesh& m, Vector3 about)
-{
-    double v = 0;
-    for (const auto& s : m.subMeshes)
-        for (size_t t = 0; t + 2 < s.size(); t += 3) {
-            const Vector3 a = m.vertices[s[t]] - about, b = m.vertices[s[t + 1]] - about, c = m.vertices[s[t + 2]] - about;
-            v += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) - double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
-                 double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
-        }
-    return v / 6.0;
 }
 
 bool ParsePlane(const char* text, Vector3& point, Vector3& normal)
@@ -123,16 +74,13 @@ int main(int argc, char** argv)
     if (!mesh) return 1;
 
     const Bounds bounds = mesh->bounds;
-    const double sourceVolume = Volume(*mesh, bounds.center);
+    const double sourceVolume = MeshVolume(*mesh, bounds.center);
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<float> unit(0.f, 1.f);
     std::normal_distribution<float> gauss;
 
     MeshSlicer slicer;
     SlicedHull hull;
-    std::vector<uint64_t> edges;
-    std::unordered_map<uint64_t, uint32_t> weldMap;
-    std::vector<uint32_t> weld;
     long cuts = 0, misses = 0, pieces = 0, watertight = 0;
     double maxVolumeError = 0, cutSeconds = 0;
     const long count = givenPlane ? 1 : planes;
@@ -155,13 +103,13 @@ int main(int argc, char** argv)
         cutSeconds += std::chrono::duration<double>(t1 - t0).count();
         pieces += 2;
         for (const MeshPtr& piece : {hull.upperMesh, hull.lowerMesh})
-            if (IsWatertight(*piece, edges, weldMap, weld)) ++watertight;
+            if (IsWatertight(*piece)) ++watertight;
         if (sourceVolume != 0) {
-            double sum = Volume(*hull.upperMesh, bounds.center) + Volume(*hull.lowerMesh, bounds.center);
+            double sum = MeshVolume(*hull.upperMesh, bounds.center) + MeshVolume(*hull.lowerMesh, bounds.center);
             maxVolumeError = std::max(maxVolumeError, std::fabs(sum - sourceVolume) / std::fabs(sourceVolume));
         }
     }
-    const bool sourceWatertight = IsWatertight(*mesh, edges, weldMap, weld);
+    const bool sourceWatertight = IsWatertight(*mesh);
     std::printf("{\"triangles\":%zu,\"cuts\":%ld,\"misses\":%ld,\"pieces\":%ld,\"watertight\":%ld,\"maxVolumeError\":%.3g,"
                 "\"msPerCut\":%.4f,\"sourceWatertight\":%s}\n",
                 mesh->TriangleCount(), cuts, misses, pieces, watertight, maxVolumeError, cuts ? cutSeconds * 1000.0 / double(cuts) : 0.0,

@@ -5,7 +5,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 #include <cstdint>
 #include <string>

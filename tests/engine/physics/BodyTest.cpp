@@ -2,7 +2,7 @@
 // interpolation.
 #include "tests/engine/physics/PhysicsFixture.h"
 
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 using namespace engine;
 

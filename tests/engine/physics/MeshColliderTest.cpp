@@ -2,7 +2,7 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include "engine/physics/internal/PhysicsState.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 #include <cmath>
 

@@ -53,8 +53,8 @@ TEST(MeshIO, ObjQuadsMaterialsAndRelativeIndices)
     EXPECT_EQ(m->subMeshes[1].size(), 4u * 3);
     EXPECT_EQ(m->uv.size(), m->vertices.size());
     EXPECT_EQ(m->normals.size(), m->vertices.size());
-    EXPECT_TRUE(slicetest::IsWatertight(*m));
-    EXPECT_NEAR(slicetest::Volume(*m), 1.0, 1e-6);
+    EXPECT_TRUE(IsWatertight(*m));
+    EXPECT_NEAR(MeshVolume(*m), 1.0, 1e-6);
     EXPECT_EQ(m->bounds.size(), Vector3(1, 1, 1));
 }
 
@@ -86,8 +86,8 @@ TEST(MeshIO, OffHeaderVariantsAndColours)
         MeshPtr m = MeshIO::ParseOff(text, error);
         ASSERT_TRUE(m) << error;
         EXPECT_EQ(m->TriangleCount(), 4u);
-        EXPECT_TRUE(slicetest::IsWatertight(*m));
-        EXPECT_NEAR(slicetest::Volume(*m), 1.0 / 6.0, 1e-6);
+        EXPECT_TRUE(IsWatertight(*m));
+        EXPECT_NEAR(MeshVolume(*m), 1.0 / 6.0, 1e-6);
         EXPECT_EQ(m->normals.size(), m->vertices.size());
     }
 }

@@ -165,7 +165,7 @@ TEST_P(SliceTable, CutsIntoClosedPiecesOrAnswersNothing)
     Mesh source = c.mesh.make();
     ASSERT_TRUE(!c.mesh.closed || IsWatertight(source));
     const Vector3 centre = source.bounds.center;
-    const double sourceVolume = Volume(source, centre);
+    const double sourceVolume = MeshVolume(source, centre);
     ASSERT_TRUE(!c.mesh.closed || sourceVolume > 0);
 
     bool expectCut = false;
@@ -184,7 +184,7 @@ TEST_P(SliceTable, CutsIntoClosedPiecesOrAnswersNothing)
     if (c.mesh.closed) {
         EXPECT_TRUE(IsWatertight(up));
         EXPECT_TRUE(IsWatertight(lo));
-        const double vu = Volume(up, centre), vl = Volume(lo, centre);
+        const double vu = MeshVolume(up, centre), vl = MeshVolume(lo, centre);
         EXPECT_GT(vu, 0);
         EXPECT_GT(vl, 0);
         EXPECT_NEAR((vu + vl) / sourceVolume, 1.0, c.mesh.offset == Vector3{} ? 1e-5 : 1e-3);
@@ -258,7 +258,7 @@ TEST(MeshSlicer, CuttingAPieceAgainReusesItsCapSubMesh)
         EXPECT_EQ(m->subMeshes.size(), 3u);
         EXPECT_TRUE(IsWatertight(*m));
     }
-    EXPECT_NEAR(Volume(*second->upperMesh) + Volume(*second->lowerMesh), Volume(piece), 1e-5 * Volume(piece));
+    EXPECT_NEAR(MeshVolume(*second->upperMesh) + MeshVolume(*second->lowerMesh), MeshVolume(piece), 1e-5 * MeshVolume(piece));
     // The old cap was cut too: each new piece holds some of it and some new cap.
     double capArea = Area(*second->upperMesh, 2) + Area(*second->lowerMesh, 2);
     EXPECT_GT(capArea, Area(piece, 2) * 1.05);
@@ -272,7 +272,7 @@ TEST(MeshSlicer, OutlineClosesAcrossUvSeams)
     auto hull = slicer.Slice(sphere, Plane(Vector3{0.3f, 1.f, 0.1f}, Vector3{0, 0.2f, 0}));
     ASSERT_TRUE(hull);
     for (const MeshPtr& m : {hull->upperMesh, hull->lowerMesh}) EXPECT_TRUE(IsWatertight(*m));
-    EXPECT_NEAR(Volume(*hull->upperMesh) + Volume(*hull->lowerMesh), Volume(sphere), 1e-5 * Volume(sphere));
+    EXPECT_NEAR(MeshVolume(*hull->upperMesh) + MeshVolume(*hull->lowerMesh), MeshVolume(sphere), 1e-5 * MeshVolume(sphere));
     // The seam stays a seam: the piece still has two copies of the points where the cut crosses it.
     EXPECT_GT(hull->upperMesh->vertices.size(), 0u);
 }
@@ -289,7 +289,7 @@ TEST(MeshSlicer, OutlineClosesAcrossSeamsAHairApart)
     for (Vector3 normal : {Vector3{0.3f, 1.f, 0.1f}, Vector3{0.f, 0.f, 1.f}, Vector3{1.f, 0.2f, -0.4f}}) {
         auto hull = slicer.Slice(sphere, Plane(normal, Vector3{0.05f, 0.2f, 0.01f}));
         ASSERT_TRUE(hull);
-        EXPECT_NEAR(Volume(*hull->upperMesh) + Volume(*hull->lowerMesh), Volume(sphere), 1e-5 * Volume(sphere));
+        EXPECT_NEAR(MeshVolume(*hull->upperMesh) + MeshVolume(*hull->lowerMesh), MeshVolume(sphere), 1e-5 * MeshVolume(sphere));
         EXPECT_NEAR(Area(*hull->upperMesh, hull->capSubMesh), Area(*hull->lowerMesh, hull->capSubMesh), 1e-4);
         EXPECT_GT(Area(*hull->lowerMesh, hull->capSubMesh), 2.5);
     }
@@ -334,7 +334,7 @@ TEST(MeshSlicer, FarFromTheOriginCutsLikeNearIt)
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->upperMesh->TriangleCount(), b->upperMesh->TriangleCount());
     EXPECT_EQ(a->lowerMesh->TriangleCount(), b->lowerMesh->TriangleCount());
-    EXPECT_NEAR(Volume(*a->lowerMesh), Volume(*b->lowerMesh, FAR_OFFSET), 1e-3);
+    EXPECT_NEAR(MeshVolume(*a->lowerMesh), MeshVolume(*b->lowerMesh, FAR_OFFSET), 1e-3);
 }
 
 TEST(MeshSlicer, BrokenInputNeverCrashes)

@@ -105,7 +105,7 @@ TEST_F(SliceObjects, CuttingAPieceAgainKeepsOneCapSubMeshAndMaterial)
     const auto& materials = again->GetComponent<MeshRenderer>()->materials;
     ASSERT_EQ(materials.size(), 2u);
     EXPECT_EQ(materials[1], flesh);
-    EXPECT_TRUE(slicetest::IsWatertight(*second->lowerMesh));
+    EXPECT_TRUE(IsWatertight(*second->lowerMesh));
 }
 
 TEST_F(SliceObjects, NothingToCutAnswersNothing)

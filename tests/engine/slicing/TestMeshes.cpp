@@ -173,38 +173,6 @@ void Translate(Mesh& m, Vector3 by)
     m.RecalculateBounds();
 }
 
-bool IsWatertight(const Mesh& m)
-{
-    std::map<std::tuple<float, float, float>, uint32_t> weld;
-    std::vector<uint32_t> id(m.vertices.size());
-    for (size_t i = 0; i < m.vertices.size(); ++i) {
-        const Vector3& v = m.vertices[i];
-        id[i] = weld.emplace(std::make_tuple(v.x + 0.f, v.y + 0.f, v.z + 0.f), uint32_t(weld.size())).first->second;
-    }
-    std::map<std::pair<uint32_t, uint32_t>, int> directed;
-    for (const auto& s : m.subMeshes)
-        for (size_t t = 0; t + 2 < s.size(); t += 3)
-            for (int e = 0; e < 3; ++e) ++directed[{id[s[t + size_t(e)]], id[s[t + size_t((e + 1) % 3)]]}];
-    if (directed.empty()) return false;
-    for (const auto& [edge, count] : directed) {
-        auto twin = directed.find({edge.second, edge.first});
-        if (count != 1 || twin == directed.end() || twin->second != 1) return false;
-    }
-    return true;
-}
-
-double Volume(const Mesh& m, Vector3 about)
-{
-    double v = 0;
-    for (const auto& s : m.subMeshes)
-        for (size_t t = 0; t + 2 < s.size(); t += 3) {
-            Vector3 a = m.vertices[s[t]] - about, b = m.vertices[s[t + 1]] - about, c = m.vertices[s[t + 2]] - about;
-            v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) - double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
-                  double(a.z) * (double(b.x) * c.y - double(b.y) * c.x));
-        }
-    return v / 6.0;
-}
-
 double Area(const Mesh& m, int subMesh)
 {
     double a = 0;

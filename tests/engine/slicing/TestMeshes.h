@@ -1,7 +1,7 @@
 #pragma once
-// Small closed (and one open) meshes built in code for the slicer tests, plus the measurements the
-// tests make on pieces: welded edge use, volume, area.
-#include "engine/render/Mesh.h"
+// Small closed (and one open) meshes built in code for the slicer tests, plus the area measurement
+// the tests make on pieces (closure and volume are the engine's own, in MeshMeasures.h).
+#include "engine/geometry/MeshMeasures.h"
 
 #include <string>
 #include <vector>
@@ -26,10 +26,8 @@ Mesh Sheet(float size, int cells);
 void Append(Mesh& to, const Mesh& from);
 void Translate(Mesh& m, Vector3 by);
 
-// Every edge, after welding equal positions, is used exactly twice, once in each direction.
-bool IsWatertight(const Mesh& m);
-// Signed volume (positive for outward faces), measured about `about` to keep far meshes precise.
-double Volume(const Mesh& m, Vector3 about = {});
+using engine::IsWatertight;
+using engine::MeshVolume;
 double Area(const Mesh& m, int subMesh = -1);
 
 } // namespace slicetest

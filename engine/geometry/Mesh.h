@@ -1,5 +1,6 @@
 #pragma once
-// A triangle mesh kept on the CPU (the slicer and the colliders read it) and uploaded on demand.
+// A triangle mesh kept on the CPU: the slicer and the colliders read it, the renderer uploads it
+// again whenever its version changes.
 #include "engine/math/Geometry.h"
 
 #include <cstdint>
