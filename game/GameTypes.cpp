@@ -33,6 +33,7 @@
 #include "game/presentation/CameraController.h"
 #include "game/prompts/HUDWnd.h"
 #include "game/publishing/ads/AdMgr.h"
+#include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
 #include "game/publishing/bridge/CommonSDKHelper.h"
 #include "game/publishing/bridge/HONORSDKComponent.h"
@@ -96,6 +97,7 @@ void RegisterGameTypes()
     TypeRegistry::RegisterDataAsset<EnemyConfigSO>("EnemyConfigSO");
     TypeRegistry::RegisterDataAsset<WeaponDataSO>("WeaponDataSO");
     TypeRegistry::RegisterDataAsset<AttributeConfigSO>("AttributeConfigSO");
+    TypeRegistry::RegisterDataAsset<QZR::AdFrame::AdParamScriptObject>("AdParamScriptObject");
 
     // What the scenes' controls call.
     ActionRegistry::Register("GameApp", "TogglePause", &GameApp::TogglePause);

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/content/Fields.h"
+
+namespace QZR::AdFrame {
+
+// Which ad-limit policy the ad manager creates.
+enum class AdLimitType { NormalBlock = 0, TarnSwitchBlock = 1, QuillSwitchBlock = 2, BrioSwitchBlock = 3 };
+
+} // namespace QZR::AdFrame
+
+ENGINE_ENUM_NAMES(QZR::AdFrame::AdLimitType,
+                  {{"NormalBlock", 0}, {"TarnSwitchBlock", 1}, {"QuillSwitchBlock", 2}, {"BrioSwitchBlock", 3}})
