@@ -66,6 +66,7 @@ bool App::Init()
 {
     World::Reset();
     Application::quitRequested = false;
+    Application::isPaused = false;
     Application::isHeadless = opts.headless;
     Screen::width = opts.windowWidth;
     Screen::height = opts.windowHeight;

@@ -12,6 +12,9 @@ struct Application {
     static void Quit() { quitRequested = true; }
     // True while running without a window and without a GPU.
     static inline bool isHeadless = true;
+    // True while the game is in the background (window minimised or unfocused, phone app
+    // switched away): a moment to save what is only counted in memory.
+    static inline bool isPaused = false;
 };
 
 } // namespace engine

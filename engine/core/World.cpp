@@ -1,4 +1,6 @@
 #include "engine/core/World.h"
+
+#include "engine/core/WallClock.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -609,6 +611,7 @@ void World::Frame(float realDt)
 {
     if (realDt < 0) realDt = 0;
     Time::realtimeSinceStartup += double(realDt);
+    WallClock::Advance(double(realDt)); // a clock set by a test runs at the frame loop's pace
     float capped = std::min(realDt, Time::maximumDeltaTime);
     Time::unscaledDeltaTime = capped;
     Time::unscaledTime += capped;

@@ -3,6 +3,7 @@
 // extra energy for a rewarded video through a small offer panel. Energy lives under "power",
 // the next refill time under "nextPowerUp" (Unix seconds as a decimal string).
 #include "engine/core/Component.h"
+#include "engine/core/WallClock.h"
 #include "engine/ui/Text.h"
 
 #include <chrono>
@@ -37,7 +38,7 @@ public:
     void Reflect(engine::Fields& f) override;
 
 private:
-    static int64_t Now() { return ToUnixEpochDate(std::chrono::system_clock::now()); }
+    static int64_t Now() { return engine::WallClock::UnixSeconds(); }
     // The stored refill time; false (and an error) when the stored text is not a number.
     bool ReadNextPowerUp();
     void Refill(int64_t now);

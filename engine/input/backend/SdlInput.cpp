@@ -51,7 +51,14 @@ void SdlInput::Poll(PointerState& pointer, bool (&keysDown)[int(KeyCode::Count)]
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: Application::Quit(); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: Application::isPaused = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: Application::isPaused = false; break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                Application::isPaused = true;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                Application::isPaused = false;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 int ww, wh, pw, ph;
                 WindowSizes(e.window.windowID, ww, wh, pw, ph);

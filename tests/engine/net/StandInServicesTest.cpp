@@ -2,6 +2,7 @@
 // engine's HTTP client the way the framework asks the real ones.
 #include "engine/net/Http.h"
 #include "tests/support/LoopbackServer.h"
+#include "StandInServices.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -78,6 +79,52 @@ TEST(StandInServices, AnswersEveryServiceOnLoopback)
                   200);
     EXPECT_EQ(get("/reports").body, R"(["active","time1"])");
     EXPECT_EQ(get("/nothing-here").status, 404);
+}
+
+// A replies file gives a route's successive answers; the last one repeats.
+TEST(StandInServices, ARouteAnswersAsTheRepliesFileSaysRequestByRequest)
+{
+    StandInReplies replies;
+    std::string error;
+    ASSERT_TRUE(replies.Load(R"({"routes": {"/getIp": [{"status": 503, "body": "busy"}, {"drop": true},
+                                                      {"delayMs": 300}, {"body": "city 深圳市"}],
+                                            "/api/": {"status": 500}}})",
+                             error))
+        << error;
+    StandInServices services(replies);
+    LoopbackServer server([&](httplib::Server& s) { services.Install(s); });
+    TestApp app;
+    auto get = [&](const std::string& path, double timeout = 0) {
+        HttpRequest req = Http::Get(server.Url(path), timeout);
+        EXPECT_TRUE(StepUntilNetwork(app, [&] { return req.Done(); })) << path;
+        return req.Response();
+    };
+    HttpResponse busy = get("/getIp");
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.body, "busy");
+    EXPECT_TRUE(get("/getIp").connectionError);
+    EXPECT_TRUE(get("/getIp", 0.1).connectionError); // slower than the caller waits
+    EXPECT_EQ(get("/getIp").body, "city 深圳市");
+    EXPECT_EQ(get("/getIp?again=1").body, "city 深圳市");
+    EXPECT_EQ(get("/api/?pkg=p").status, 500);
+    EXPECT_EQ(nlohmann::json::parse(get("/requests").body),
+              nlohmann::json({"/getIp", "/getIp", "/getIp", "/getIp", "/getIp?again=1", "/api/?pkg=p"}));
+}
+
+TEST(StandInServices, ABrokenRepliesFileIsRefusedWithTheReason)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"[1]", "not a JSON object"},
+        {R"({"packageCode": "1"})", "\"packageCode\" has the wrong type"},
+        {R"({"routes": {"/getIp": [3]}})", "route /getIp: a route's answer must be an object"},
+        {R"({"routes": {"/getIp": {"delayMs": "soon"}}})", "route /getIp: \"delayMs\" has the wrong type"},
+    };
+    for (auto [text, reason] : cases) {
+        StandInReplies replies;
+        std::string error;
+        EXPECT_FALSE(replies.Load(text, error)) << text;
+        EXPECT_EQ(error, reason) << text;
+    }
 }
 
 } // namespace

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include "engine/core/WallClock.h"
 
 using namespace engine;
 
 namespace {
 
-int64_t Now() { return PowerPanel::ToUnixEpochDate(std::chrono::system_clock::now()); }
+int64_t Now() { return WallClock::UnixSeconds(); }
 int Energy() { return PlayerPrefs::GetInt("power"); }
 int64_t NextRefill() { return std::stoll(PlayerPrefs::GetString("nextPowerUp")); }
 bool OfferShown() { return meta::UI("EnergyPanel/PowerAdd")->activeSelf(); }
@@ -28,11 +28,11 @@ std::vector<std::string> ToastTexts()
 TEST(PowerPanel, FirstStartStoresTwentyAndSchedulesTheRefillInFiveMinutes)
 {
     TestApp app;
+    WallClock::SetLocal(2026, 3, 4, 12, 0, 0);
     int64_t before = Now();
     meta::StartMenu(app);
     EXPECT_EQ(Energy(), 20);
-    EXPECT_GE(NextRefill(), before + 300);
-    EXPECT_LE(NextRefill(), Now() + 300);
+    EXPECT_EQ(NextRefill(), before + 300);
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "创建新的体力补充时间====" + PlayerPrefs::GetString("nextPowerUp")));
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "体力20"));
     EXPECT_EQ(meta::TextAt("EnergyPanel/PowerTag/power"), "20");
@@ -58,6 +58,7 @@ TEST(PowerPanel, ADueRefillAddsOnePointUpToTheCapWhateverTheTimeAway)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestApp app;
+        WallClock::SetLocal(2026, 3, 4, 12, 0, 0);
         int64_t now = Now();
         meta::StartMenu(app, [&] {
             PlayerPrefs::SetInt("power", c.energy);
@@ -65,7 +66,8 @@ TEST(PowerPanel, ADueRefillAddsOnePointUpToTheCapWhateverTheTimeAway)
             PlayerPrefs::SetString("nextPowerUp", relative ? std::to_string(now + std::stoll(c.nextPowerUp)) : c.nextPowerUp);
         });
         EXPECT_EQ(Energy(), c.expected);
-        if (c.expected != c.energy || c.energy == 50) EXPECT_GE(NextRefill(), now + 300); // the deadline moved
+        if (c.expected != c.energy || c.energy == 50) EXPECT_EQ(NextRefill(), now + 300); // the deadline moved
+        else EXPECT_EQ(NextRefill(), now + 120);
         EXPECT_TRUE(app.log().Contains(LogLevel::Info, "设定下一次体力补充时间===="));
     }
 }
