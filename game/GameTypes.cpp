@@ -32,8 +32,8 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/prompts/HUDWnd.h"
-#include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
+#include "game/publishing/ads/AdTypes.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
 #include "game/publishing/bridge/CommonSDKHelper.h"
 #include "game/publishing/bridge/HONORSDKComponent.h"
@@ -81,7 +81,7 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<SlicerController>("SlicerController");
 
     TypeRegistry::RegisterComponent<CutPiece>("CutPiece");
-    TypeRegistry::RegisterComponent<AdMgr>("AdMgr");
+    RegisterAdTypes();
     // Publishing framework: the entry and the Android bridge.
     TypeRegistry::RegisterComponent<QZR::GameEntry>("GameEntry");
     TypeRegistry::RegisterComponent<QZR::CommonSDKComponent>("CommonSDKComponent");

@@ -105,6 +105,7 @@ Routine LevelManager::CompleteLevelRoutine()
         DataManager::Instance()->AddCoin(record->reward);
     currentLevelIndex += 1;
     DataManager::Instance()->SetCurrentLevel(currentLevelIndex);
+    AdMgr::InvokeOnLevelComplete();
     auto shell = GameApp::Instance();
     shell->RefreshLevelText(currentLevelIndex);
     shell->CancelDoubleSlicer();

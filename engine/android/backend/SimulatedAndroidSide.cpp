@@ -1,6 +1,7 @@
 #include "engine/android/backend/SimulatedAndroidSide.h"
 
 #include "engine/android/AndroidBridge.h"
+#include "engine/android/backend/StandInVideoScreen.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 
@@ -35,6 +36,9 @@ bool IsText(const json& j) { return j.is_string(); }
 bool IsInt(const json& j) { return j.is_number_integer() && j.get<long long>() >= INT_MIN && j.get<long long>() <= INT_MAX; }
 bool IsNumber(const json& j) { return j.is_number(); }
 bool IsBool(const json& j) { return j.is_boolean(); }
+
+// A scripted flood would only stall the game: a few repeats show every fault.
+constexpr int MAX_REPEAT = 100;
 
 } // namespace
 
@@ -87,9 +91,19 @@ std::unique_ptr<SimulatedAndroidSide> SimulatedAndroidSide::FromJson(const std::
                 Reply r;
                 std::string raw;
                 bool ok = Member(value, "code", r.code, IsInt, at) && Member(value, "delay", r.delay, IsNumber, at) &&
-                          Member(value, "video", r.video, IsBool, at) && Member(value, "text", raw, IsText, at);
+                          Member(value, "video", r.video, IsBool, at) && Member(value, "text", raw, IsText, at) &&
+                          Member(value, "screen", r.screen, IsBool, at) && Member(value, "seconds", r.seconds, IsNumber, at) &&
+                          Member(value, "repeat", r.repeat, IsInt, at) && Member(value, "interval", r.interval, IsNumber, at);
                 if (!ok) continue;
                 if (r.delay < 0) r.delay = 0;
+                if (r.seconds < 0) r.seconds = 0;
+                if (r.interval < 0) r.interval = 0;
+                if (r.repeat < 0) r.repeat = 0;
+                if (r.repeat > MAX_REPEAT) {
+                    Debug::LogError("Simulated Android side: " + at + ": \"repeat\" above " + std::to_string(MAX_REPEAT) + ", " +
+                                    std::to_string(MAX_REPEAT) + " used");
+                    r.repeat = MAX_REPEAT;
+                }
                 if (value.contains("text")) r.text = raw;
                 peer->replies[int(id)] = r;
             }
@@ -104,9 +118,37 @@ void SimulatedAndroidSide::SendGameMessageToPlatform(int id, std::optional<std::
     auto it = replies.find(id);
     if (it == replies.end()) return;
     const Reply& r = it->second;
-    std::string body = r.text ? *r.text : json{{"iMsgId", id}, {"iPararm1", r.code}}.dump();
-    pending.push_back({id, std::move(body), r.video, Time::realtimeSinceStartup + r.delay, Time::frameCount});
-    if (r.video && videoScreen) videoScreen(id, true);
+    if (!r.screen) {
+        Schedule(id, r.code, r, Time::realtimeSinceStartup);
+        if (r.video && videoScreen) videoScreen(id, true);
+        return;
+    }
+    if (showing) {
+        // As a phone's ad service does: one video at a time.
+        Debug::LogWarning("Simulated Android side: a video is already showing, request " + std::to_string(id) + " ignored");
+        return;
+    }
+    long serial = nextSerial++;
+    showing = Showing{serial, id, r, StandInVideoScreen::Show(serial, id, r.seconds)};
+    if (videoScreen) videoScreen(id, true);
+}
+
+void SimulatedAndroidSide::Schedule(int id, int code, const Reply& r, double from)
+{
+    std::string body = r.text ? *r.text : json{{"iMsgId", id}, {"iPararm1", code}}.dump();
+    for (int k = 0; k < r.repeat; ++k)
+        pending.push_back({id, body, r.video && !r.screen && k == 0, from + r.delay + k * r.interval, Time::frameCount});
+}
+
+StandInVideoScreen* SimulatedAndroidSide::ShownVideoScreen() const { return showing ? showing->screen.Get() : nullptr; }
+
+void SimulatedAndroidSide::VideoScreenEnded(long serial, int code)
+{
+    if (!showing || showing->serial != serial) return;
+    Showing ended = std::move(*showing);
+    showing.reset();
+    Schedule(ended.id, code, ended.reply, Time::realtimeSinceStartup);
+    if (videoScreen) videoScreen(ended.id, false);
 }
 
 std::string SimulatedAndroidSide::GetInfo()
@@ -117,6 +159,8 @@ std::string SimulatedAndroidSide::GetInfo()
 
 void SimulatedAndroidSide::Poll(double realTime, long frame)
 {
+    // A screen that went without ending (its scene torn down) counts as closed.
+    if (showing && !showing->screen) VideoScreenEnded(showing->serial, 0);
     // Oldest first: replies due in the same frame arrive in the order they were asked for.
     std::vector<Due> due, waiting;
     for (Due& d : pending) (frame > d.sentFrame && realTime + 1e-9 >= d.at ? due : waiting).push_back(std::move(d));

@@ -4,14 +4,19 @@
 //   {"channel": 2, "serverType": "public_server", "company": "...", "contact": "...",
 //    "receiver": "PlatformReceiver", "method": "OnMessageFromPlatform2Game",
 //    "replies": {"201": {"code": 1, "delay": 0.2},
-//                "205": {"code": 1, "delay": 3, "video": true},
+//                "205": {"screen": true, "seconds": 15},
+//                "105": {"code": 1, "delay": 3, "repeat": 2, "interval": 0.5},
 //                "299": {"text": "raw reply text, sent as it is"}}}
 //
 // Each send whose id has a reply answers after `delay` seconds of real time, never in the frame
-// of the send, with {"iMsgId": id, "iPararm1": code} to the receiver's method. "video" replies
-// show the stand-in video screen (a hook the desktop app may draw) while they wait.
+// of the send, with {"iMsgId": id, "iPararm1": code} to the receiver's method, `repeat` times
+// (default 1; 0 never answers), `interval` seconds apart. "screen" replies show the stand-in
+// video screen for `seconds` (default 15) of real time: watched to the end the code is 1, closed
+// early 0, and the delay counts from its end; while it is up a second video request is ignored.
+// "video" replies (scripted code and delay) call the `videoScreen` hook while they wait.
 // "info" (any JSON text) replaces the platform information built from the four members.
 #include "engine/android/AndroidSide.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <map>
@@ -21,6 +26,8 @@
 
 namespace engine {
 
+class StandInVideoScreen;
+
 class SimulatedAndroidSide final : public AndroidSide {
 public:
     struct Reply {
@@ -28,6 +35,10 @@ public:
         double delay = 0;
         bool video = false;
         std::optional<std::string> text; // sent as it is instead of the JSON reply
+        bool screen = false;  // the stand-in video screen decides the code
+        double seconds = 15;  // how long its "video" runs
+        int repeat = 1;       // how many times the same report is sent
+        double interval = 0;  // seconds between repeated reports
     };
     struct Sent {
         int id;
@@ -50,6 +61,10 @@ public:
     // Called with (message id, true) when a video reply starts waiting and (id, false) when it is
     // delivered: the desktop app shows a stand-in video screen meanwhile.
     std::function<void(int id, bool showing)> videoScreen;
+    // The stand-in video screen now up, or null.
+    StandInVideoScreen* ShownVideoScreen() const;
+    // From the screen of request `serial`: watched (1) or closed early (0).
+    void VideoScreenEnded(long serial, int code);
 
     int channel = 0;
     std::string serverType = "dev_server";
@@ -68,8 +83,18 @@ private:
         double at;      // real time
         long sentFrame;
     };
+    struct Showing {
+        long serial;
+        int id;
+        Reply reply;
+        Ref<StandInVideoScreen> screen;
+    };
+    // Queues `reply.repeat` reports of `code` for message `id`, the first `reply.delay` after `from`.
+    void Schedule(int id, int code, const Reply& reply, double from);
     std::vector<Due> pending;
     std::vector<Sent> sent;
+    std::optional<Showing> showing;
+    long nextSerial = 1;
 };
 
 } // namespace engine

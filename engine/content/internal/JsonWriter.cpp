@@ -58,7 +58,7 @@ void JsonWriter::Value(Quaternion& v)
 
 void JsonWriter::EnumValue(int& v, const EnumNames& names)
 {
-    if (const char* n = names.NameOf(v)) Top() = n;
+    if (const char* n = names.NameOf(v); n && !enumsAsNumbers) Top() = n;
     else Top() = v;
 }
 

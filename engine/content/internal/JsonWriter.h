@@ -18,6 +18,9 @@ public:
     using PathOf = std::function<std::optional<std::string>(GameObject*)>;
     JsonWriter(nlohmann::ordered_json& out, PathOf pathOf, CloneTable* clone = nullptr);
 
+    // Enumerations as their numbers instead of their names (for peers that read numbers).
+    bool enumsAsNumbers = false;
+
     bool IsReading() const override { return false; }
     using Fields::Value;
     void Value(bool& v) override { Top() = v; }

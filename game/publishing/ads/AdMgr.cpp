@@ -1,34 +1,237 @@
 #include "game/publishing/ads/AdMgr.h"
 
+#include "engine/content/Resources.h"
+#include "engine/core/Debug.h"
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/publishing/ads/AdLimit.h"
+#include "game/publishing/ads/AdParamScriptObject.h"
+#include "game/publishing/ads/AdSdk.h"
+#include "game/publishing/ads/AndroidApkSdk.h"
+#include "game/publishing/ads/Const.h"
+#include "game/publishing/ads/HonorRpkSDK.h"
+#include "game/publishing/ads/HuaweiRpkSDK.h"
+#include "game/publishing/ads/KwaiSDK.h"
+#include "game/publishing/ads/OpenAdLimit.h"
+#include "game/publishing/ads/OppoRpkSDK.h"
+#include "game/publishing/ads/SelectedDatesScriptObject.h"
+#include "game/publishing/ads/VivoRpkSDK.h"
+#include "game/publishing/ads/XiaomiRpkSDK.h"
+
+#include <mutex>
 
 namespace QZR::AdFrame {
 
+namespace {
+
+using Slot = engine::InstanceSlot<AdMgr>;
+
+std::mutex& lockObj()
+{
+    static std::mutex m;
+    return m;
+}
+
+engine::StaticReset resetAdMgr([] {
+    AdMgr::consentGiven = false;
+    AdMgr::CurSDK = {};
+    AdMgr::CurLimit = {};
+    AdMgr::ADLimitType = AdLimitType::NormalBlock;
+    AdMgr::LoopNativeTime = 40.f;
+    AdMgr::LoopBannerTime = 40.f;
+    AdMgr::HasLoopBanner = false;
+    AdMgr::HasLoopNative = false;
+    AdMgr::hasInit = false;
+    for (engine::Event<>* e : {&AdMgr::OnLevelComplete, &AdMgr::OnBannerShow, &AdMgr::OnBannerError, &AdMgr::OnBannerClose,
+                               &AdMgr::OnBannerClick, &AdMgr::OnNativeShow, &AdMgr::OnNativeError, &AdMgr::OnNativeClose,
+                               &AdMgr::OnNativeClick, &AdMgr::OnRewardShow, &AdMgr::OnRewardError, &AdMgr::OnRewardClose,
+                               &AdMgr::OnRewardClick, &AdMgr::OnRewardFinish})
+        e->RemoveAll();
+    Slot::Set(nullptr);
+});
+
+std::string Tagged(const std::string& text) { return std::string(Const::ADFrameName) + " " + text; }
+
+const char* NameOf(Platform p)
+{
+    const char* n = engine::EnumNamesOf<Platform>().NameOf(int(p));
+    return n ? n : "?";
+}
+
+} // namespace
+
 engine::Ref<AdMgr> AdMgr::Instance()
 {
-    if (!engine::InstanceSlot<AdMgr>::Get()) {
-        auto* go = engine::GameObject::Create("AdMgr");
-        engine::DontDestroyOnLoad(go);
-        engine::InstanceSlot<AdMgr>::Set(go->AddComponent<AdMgr>());
+    if (!Slot::Get()) {
+        std::lock_guard lock(lockObj());
+        if (AdMgr* found = engine::World::Get().FindObjectOfType<AdMgr>(true)) {
+            Slot::Set(found);
+        } else {
+            // Adding the component runs its creation hook, which initialises it already.
+            engine::GameObject* go = engine::GameObject::Create("AdMgr");
+            engine::DontDestroyOnLoad(go);
+            go->AddComponent<AdMgr>();
+        }
     }
-    return engine::InstanceSlot<AdMgr>::Get();
+    engine::Ref<AdMgr> instance = Slot::Get();
+    if (instance) {
+        engine::DontDestroyOnLoad(instance->gameObject());
+        instance->OnInit();
+    }
+    return instance;
+}
+
+void AdMgr::StartAfterConsent()
+{
+    consentGiven = true;
+    Instance();
+}
+
+void AdMgr::Reflect(engine::Fields& f)
+{
+    f("adParamSO", adParamSO);
+    f("selectedDatesSO", selectedDatesSO);
+}
+
+void AdMgr::OnInit()
+{
+    if (hasInit) return;
+    if (Slot::Get() && Slot::Get().Get() != this) {
+        engine::World::Get().Destroy(gameObject());
+        return;
+    }
+    Slot::Set(this);
+    if (!gameObject()->transform()->GetParent()) engine::DontDestroyOnLoad(gameObject());
+    if (!consentGiven) {
+        if (!waitingLogged) engine::Debug::Log(Tagged("waiting for the player's consent before the ads start"));
+        waitingLogged = true;
+        return;
+    }
+
+    if (!adParamSO) {
+        engine::Debug::LogWarning("广告参数为空，请检查ADSDK");
+        adParamSO = engine::Resources::Load<AdParamScriptObject>(AdParamScriptObject::PATH);
+        if (!adParamSO) {
+            engine::Debug::LogError("广告参数SO没找到");
+            return;
+        }
+    }
+    if (!selectedDatesSO) selectedDatesSO = engine::Resources::Load<SelectedDatesScriptObject>(SelectedDatesScriptObject::PATH);
+    int count = int(adParamSO->adParams.size());
+    if (adParamSO->currentParamIndex < 0 || adParamSO->currentParamIndex >= count) {
+        engine::Debug::LogError(Tagged("currentParamIndex " + std::to_string(adParamSO->currentParamIndex) + " outside the " +
+                                       std::to_string(count) + " ad parameter records: no ads"));
+        return;
+    }
+
+    const AdParam& p = adParamSO->GetAdParam();
+    engine::Debug::Log("获取广告参数，当前广告参数为：" + p.projectName + "，当前平台为：" + NameOf(p.platform));
+    Platform = p.platform;
+    ADLimitType = p.ADLimitType;
+
+    CurSDK = AddSdkFor(Platform, gameObject());
+    if (!CurSDK) engine::Debug::LogError(Tagged("no ad back-end for platform " + std::to_string(int(Platform)) + ": no ads"));
+    // The platform needs no privacy window of its own; recorded only now that the player agreed.
+    if (Platform == Platform::VivoRpk) engine::PlayerPrefs::SetInt("PrivacyWnd", 2);
+    if (!CurLimit) CurLimit = AddLimitFor(ADLimitType, gameObject());
+
+    if (CurSDK) CurSDK->OnInit(*adParamSO);
+    CurLimit->OnInit(adParamSO, selectedDatesSO);
+    engine::Debug::Log(Tagged(std::string("ad limit: ") + CurLimit->TypeName()));
+    hasInit = true;
+}
+
+AdSdk* AdMgr::AddSdkFor(AdFrame::Platform platform, engine::GameObject* go)
+{
+    switch (platform) {
+    case Platform::VivoRpk: return go->AddComponent<VivoRpkSDK>();
+    case Platform::OppoRpk: return go->AddComponent<OppoRpkSDK>();
+    case Platform::HuaweiRpk:
+    case Platform::HuaweiRpkTest: return go->AddComponent<HuaweiRpkSDK>();
+    case Platform::XiaomiRpk: return go->AddComponent<XiaomiRpkSDK>();
+    case Platform::Kuaishou: return go->AddComponent<KwaiSDK>();
+    case Platform::HonorRpk: return go->AddComponent<HonorRpkSDK>();
+    case Platform::VivoApk:
+    case Platform::OppoApk:
+    case Platform::HuaweiApk:
+    case Platform::XiaomiApk: return go->AddComponent<AndroidApkSdk>();
+    }
+    return nullptr;
+}
+
+AdLimit* AdMgr::AddLimitFor(AdLimitType type, engine::GameObject* go)
+{
+    // NormalBlock, TarnSwitchBlock, QuillSwitchBlock, BrioSwitchBlock and any other value.
+    return go->AddComponent<OpenAdLimit>();
+}
+
+void AdMgr::GetDevices() { engine::Debug::Log("现在是ANDROID"); }
+
+bool AdMgr::NoBackEnd(const char* call)
+{
+    if (CurSDK && CurLimit) return false;
+    engine::Debug::LogWarning(Tagged(std::string(call) + " ignored: the ads are not initialised"));
+    return true;
 }
 
 void AdMgr::ShowReward(std::function<void()> onSuccess)
 {
-    ++rewardRequests;
-    pendingReward = std::move(onSuccess);
+    if (NoBackEnd("ShowReward")) return;
+    CurSDK->Reward(std::move(onSuccess));
 }
 
-void AdMgr::CompleteReward()
+void AdMgr::ShowBanner()
 {
-    auto reward = std::move(pendingReward);
-    pendingReward = nullptr;
-    if (reward) reward();
+    if (NoBackEnd("ShowBanner")) return;
+    if (CurLimit->CanShowBanner()) CurSDK->ShowBannerAd();
 }
 
-void AdMgr::ShowNative(NativeType nativeType, bool hasEyeTip) { ++nativeRequests; }
+void AdMgr::ShowNative(NativeType nativeType, bool hasEyeTip)
+{
+    const char* kind = engine::EnumNamesOf<NativeType>().NameOf(int(nativeType));
+    engine::Debug::Log(std::string(Const::ADFrameName) + " " + (kind ? kind : "?") + " Native ");
+    if (NoBackEnd("ShowNative")) return;
+    if (nativeType == NativeType::Pause || nativeType == NativeType::Result) {
+        CurSDK->ShowNativeAd(nativeType);
+        return;
+    }
+    if (Platform == Platform::HuaweiRpkTest) return;
+    if (CurLimit->CanShowOtherNative()) CurSDK->ShowNativeAd(NativeType::Other);
+}
+
+void AdMgr::LoopBanner()
+{
+    ShowBanner();
+    HasLoopBanner = true;
+    // One pending call at a time: a second start keeps one loop.
+    CancelInvoke("LoopBanner");
+    Invoke("LoopBanner", LoopBannerTime, [this] { LoopBanner(); });
+}
+
+void AdMgr::CancelLoopBanner()
+{
+    HasLoopBanner = false;
+    engine::Debug::Log("CancelLoopBanner");
+    CancelInvoke("LoopBanner");
+}
+
+void AdMgr::LoopNative()
+{
+    ShowNative(NativeType::Other, false);
+    HasLoopNative = true;
+    CancelInvoke("LoopNative");
+    Invoke("LoopNative", LoopNativeTime, [this] { LoopNative(); });
+}
+
+void AdMgr::CancelLoopNative()
+{
+    HasLoopNative = false;
+    engine::Debug::Log("CancelLoopNative");
+    CancelInvoke("LoopNative");
+}
+
+bool AdMgr::CanShowTreasure() { return CurLimit ? CurLimit->CanShowTreasure() : false; }
 
 } // namespace QZR::AdFrame

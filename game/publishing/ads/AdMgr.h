@@ -1,36 +1,118 @@
 #pragma once
-// The ad manager: every advertisement goes through it. It creates itself on first use and
-// survives scene changes.
+// The ad manager: every advertisement of the game goes through it. It reads the ad parameter
+// record, creates the back-end of the record's build platform and the ad-limit policy of its
+// ADLimitType on its own scene object, and forwards each request: the policy decides whether a
+// banner, an Other native ad or the treasure offer may appear, the back-end carries it out.
 //
-// Until the channel back-ends exist it behaves like the editor channel: a rewarded video never
-// completes (its success action never runs) and native ads show nothing.
+// One persistent instance, found or created by Instance(). Consent comes before any ad: the
+// manager initialises only once the consent step reported the player's agreement
+// (StartAfterConsent); until then, and whenever there is no back-end (parameter asset missing,
+// index outside its records, platform outside the table), every ad call is a logged no-op and
+// no success action ever runs.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/publishing/ads/AdLimitType.h"
 #include "game/publishing/ads/NativeType.h"
+#include "game/publishing/ads/Platform.h"
 
 #include <functional>
+#include <memory>
 
 namespace QZR::AdFrame {
+
+class AdLimit;
+class AdParamScriptObject;
+class AdSdk;
+class SelectedDatesScriptObject;
 
 class AdMgr : public engine::Component {
     ENGINE_COMPONENT(AdMgr)
 public:
-    // The manager, created on first access.
+    // Finds or creates the single instance (an object named "AdMgr" that survives scene
+    // changes) and initialises it when that has not happened yet.
     static engine::Ref<AdMgr> Instance();
+    // Called from the consent step once the player agreed: ads may initialise from now on.
+    static void StartAfterConsent();
+    static inline bool consentGiven = false;
 
+    // The platform of the active parameter record, copied at initialisation.
+    AdFrame::Platform Platform = AdFrame::Platform::VivoApk;
+    std::shared_ptr<AdParamScriptObject> adParamSO;
+    std::shared_ptr<SelectedDatesScriptObject> selectedDatesSO;
+
+    static inline engine::Ref<AdSdk> CurSDK;
+    static inline engine::Ref<AdLimit> CurLimit;
+    static inline AdLimitType ADLimitType = AdLimitType::NormalBlock;
     // Preference key of the player's energy (体力).
     static constexpr const char* Player_Power = "power";
+    static inline float LoopNativeTime = 40.f; // seconds between native ads of the loop
+    static inline float LoopBannerTime = 40.f; // seconds between banners of the loop
+    static inline bool HasLoopBanner = false;
+    static inline bool HasLoopNative = false;
+    static inline bool hasInit = false;
 
+    static inline engine::Event<> OnLevelComplete;
+    static inline engine::Event<> OnBannerShow;
+    static inline engine::Event<> OnBannerError;
+    static inline engine::Event<> OnBannerClose;
+    static inline engine::Event<> OnBannerClick;
+    static inline engine::Event<> OnNativeShow;
+    static inline engine::Event<> OnNativeError;
+    static inline engine::Event<> OnNativeClose;
+    static inline engine::Event<> OnNativeClick;
+    static inline engine::Event<> OnRewardShow;
+    static inline engine::Event<> OnRewardError;
+    static inline engine::Event<> OnRewardClose;
+    static inline engine::Event<> OnRewardClick;
+    static inline engine::Event<> OnRewardFinish;
+    static void InvokeOnLevelComplete() { OnLevelComplete.Invoke(); }
+    static void InvokeOnBannerShow() { OnBannerShow.Invoke(); }
+    static void InvokeOnBannerError() { OnBannerError.Invoke(); }
+    static void InvokeOnBannerClose() { OnBannerClose.Invoke(); }
+    static void InvokeOnBannerClick() { OnBannerClick.Invoke(); }
+    static void InvokeOnNativeShow() { OnNativeShow.Invoke(); }
+    static void InvokeOnNativeError() { OnNativeError.Invoke(); }
+    static void InvokeOnNativeClose() { OnNativeClose.Invoke(); }
+    static void InvokeOnNativeClick() { OnNativeClick.Invoke(); }
+    static void InvokeOnRewardShow() { OnRewardShow.Invoke(); }
+    static void InvokeOnRewardError() { OnRewardError.Invoke(); }
+    static void InvokeOnRewardClose() { OnRewardClose.Invoke(); }
+    static void InvokeOnRewardClick() { OnRewardClick.Invoke(); }
+    static void InvokeOnRewardFinish() { OnRewardFinish.Invoke(); }
+
+    void Reflect(engine::Fields& f) override;
+    void Awake() override { OnInit(); }
+    void Start() override { GetDevices(); }
+
+    virtual void OnInit();
+    virtual void GetDevices();
+    virtual void Login() {}
+    virtual void CreateVideoAD() {}
+
+    // The success action runs once, in a later frame, when the video was watched to the end.
     void ShowReward(std::function<void()> onSuccess);
+    void ShowBanner();
+    // `hasEyeTip` does not change what is shown.
     void ShowNative(NativeType nativeType, bool hasEyeTip);
+    // A banner now and every LoopBannerTime seconds; calling it again keeps one loop.
+    void LoopBanner();
+    void CancelLoopBanner();
+    // An Other native ad now and every LoopNativeTime seconds; calling it again keeps one loop.
+    void LoopNative();
+    void CancelLoopNative();
+    // False until a policy exists.
+    bool CanShowTreasure();
 
-    // Rewarded videos requested so far (for checks from outside).
-    int rewardRequests = 0;
-    // Native ads requested so far (for checks from outside).
-    int nativeRequests = 0;
-    // The success action of the video last requested, kept until the video is reported complete.
-    std::function<void()> pendingReward;
-    // Reports the pending video as watched to the end: its success action runs once.
-    void CompleteReward();
+    // The policy of a limit type, added to `go` (every type allows everything for now).
+    static AdLimit* AddLimitFor(AdLimitType type, engine::GameObject* go);
+    // The back-end of a platform, added to `go`; null for a value outside the table.
+    static AdSdk* AddSdkFor(AdFrame::Platform platform, engine::GameObject* go);
+
+private:
+    // Logs that an ad call found no back-end; true when there is none.
+    static bool NoBackEnd(const char* call);
+    bool waitingLogged = false;
 };
 
 } // namespace QZR::AdFrame

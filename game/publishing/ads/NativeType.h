@@ -1,6 +1,13 @@
 #pragma once
 #include "engine/content/Fields.h"
 
+namespace QZR::AdFrame {
+
+// Kind of native advertisement; each kind has its own slot.
 enum class NativeType { Other = 0, Pause = 1, Result = 2 };
 
-ENGINE_ENUM_NAMES(NativeType, {{"Other", 0}, {"Pause", 1}, {"Result", 2}})
+} // namespace QZR::AdFrame
+
+ENGINE_ENUM_NAMES(QZR::AdFrame::NativeType, {{"Other", 0}, {"Pause", 1}, {"Result", 2}})
+
+using QZR::AdFrame::NativeType;

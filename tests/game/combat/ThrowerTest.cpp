@@ -7,7 +7,7 @@
 #include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
 #include "game/prompts/HUDWnd.h"
-#include "game/publishing/ads/AdMgr.h"
+#include "tests/support/AdChain.h"
 #include "engine/math/Mathf.h"
 
 #include <gtest/gtest.h>
@@ -82,12 +82,13 @@ TEST_F(Thrower, SwipeAngleAndScale)
 
 TEST_F(Thrower, DoubleSlicerThrowsTwoBladesTheSecondTurnedBy45)
 {
+    ads::StartChannelBuild();
     GameApp* shell = GameApp::Instance().Get();
     shell->ToggleDoubleSlicer(); // the offer: confirm, then the video completes
     HUDWnd* offer = World::Get().FindObjectOfType<HUDWnd>();
     ASSERT_NE(offer, nullptr);
     offer->confirmBtn->Click();
-    AdMgr::Instance()->CompleteReward();
+    ads::DeliverReports(*app);
     ASSERT_TRUE(shell->IsDoubleSlicerEnabled());
     EXPECT_EQ(shell->doubleSlicerButton->GetComponent<Image>()->color, Color(0, 1, 0, 1));
     offer->cancleBtn->Click();

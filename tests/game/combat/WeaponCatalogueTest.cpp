@@ -5,7 +5,7 @@
 #include "game/combat/WeaponDataSO.h"
 #include "game/level/DataManager.h"
 #include "game/prompts/HUDMgr.h"
-#include "game/publishing/ads/AdMgr.h"
+#include "tests/support/AdChain.h"
 
 #include <gtest/gtest.h>
 
@@ -61,15 +61,17 @@ TEST_F(Catalogue, LevelWeaponsFollowTheLevelNotTheList)
 
 TEST_F(Catalogue, VideoWeaponsStayLockedUntilTheVideoCompletes)
 {
+    // The player closes the video early (code 0).
+    auto& peer = ads::StartChannelBuild(1, QZR::AdFrame::Platform::OppoApk, 0);
     EXPECT_TRUE(weapons.UnlockWeapon(3)); // the offer was put to the player
     EXPECT_FALSE(weapons.IsWeaponUnlocked(3));
-    // The prompt is up; confirming asks for a video that the editor channel never completes.
+    // The prompt is up; confirming asks the OPPO channel for a video.
     HUDWnd* w = app.world().FindObjectOfType<HUDWnd>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->contentText->text, "是否观看广告获取飞镖皮肤？");
-    int before = AdMgr::Instance()->rewardRequests;
     w->confirmBtn->Click();
-    EXPECT_EQ(AdMgr::Instance()->rewardRequests, before + 1);
+    EXPECT_EQ(ads::SentCount(peer, 105), 1);
+    ads::DeliverReports(app);
     EXPECT_FALSE(weapons.IsWeaponUnlocked(3));
     w->cancleBtn->Click();
     app.Step(30);

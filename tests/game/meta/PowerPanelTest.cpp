@@ -3,7 +3,7 @@
 
 #include "game/menus/PowerPanel.h"
 #include "game/menus/Toast.h"
-#include "game/publishing/ads/AdMgr.h"
+#include "tests/support/AdChain.h"
 
 #include <gtest/gtest.h>
 
@@ -88,15 +88,16 @@ TEST(PowerPanel, RunningPanelRefillsOnItsTickAndShowsItASecondLater)
 TEST(PowerPanel, AWatchedVideoAddsTenAboveTheCapAndTheNextRefillClampsBack)
 {
     TestApp app;
+    auto& peer = ads::StartChannelBuild();
     meta::StartMenu(app, [] { PlayerPrefs::SetInt("power", 45); });
-    int natives = AdMgr::Instance()->nativeRequests;
+    int natives = ads::SentCount(peer, 104); // OPPO carries native ads on event 4
     meta::Press("EnergyPanel/PowerTag/add");
     EXPECT_TRUE(OfferShown());
-    EXPECT_EQ(AdMgr::Instance()->nativeRequests, natives + 1);
+    EXPECT_EQ(ads::SentCount(peer, 104), natives + 1);
 
     meta::Press("EnergyPanel/PowerAdd/BtnYes");
     EXPECT_EQ(Energy(), 45);
-    AdMgr::Instance()->CompleteReward();
+    ads::DeliverReports(app);
     EXPECT_EQ(Energy(), 55);
     EXPECT_EQ(ToastTexts(), std::vector<std::string>{"成功获取体力！"});
     EXPECT_TRUE(OfferShown()); // the offer stays open
@@ -107,20 +108,21 @@ TEST(PowerPanel, AWatchedVideoAddsTenAboveTheCapAndTheNextRefillClampsBack)
 
     meta::Press("EnergyPanel/PowerAdd/BtnNo");
     EXPECT_FALSE(OfferShown());
-    EXPECT_EQ(AdMgr::Instance()->nativeRequests, natives + 2);
+    EXPECT_EQ(ads::SentCount(peer, 104), natives + 2);
 }
 
 TEST(PowerPanel, AtTheCapTheAddButtonOnlySaysSo)
 {
     TestApp app;
+    auto& peer = ads::StartChannelBuild();
     meta::StartMenu(app, [] {
         PlayerPrefs::SetInt("power", 50);
         PlayerPrefs::SetString("nextPowerUp", std::to_string(Now() + 200));
     });
-    int natives = AdMgr::Instance()->nativeRequests;
+    int natives = ads::SentCount(peer, 104);
     meta::Press("EnergyPanel/PowerTag/add");
     EXPECT_FALSE(OfferShown());
-    EXPECT_EQ(AdMgr::Instance()->nativeRequests, natives);
+    EXPECT_EQ(ads::SentCount(peer, 104), natives);
     EXPECT_EQ(ToastTexts(), std::vector<std::string>{"体力已达最大值"});
 }
 

@@ -4,7 +4,7 @@
 
 #include "game/level/DataManager.h"
 #include "game/menus/UpgradeButtonUI.h"
-#include "game/publishing/ads/AdMgr.h"
+#include "tests/support/AdChain.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,7 @@ TEST(UpgradeButton, NewPlayerSeesLevelOneThePriceOfLevelTwoAndTheShortMarker)
 TEST(UpgradeButton, BuyingSpendsTheCoinsThenAShortBalanceOffersCoinsForAVideo)
 {
     TestApp app;
+    ads::StartChannelBuild();
     meta::StartMenu(app, [] { PlayerPrefs::SetInt("Coin", 100); });
     EXPECT_FALSE(MarkerShown(DAMAGE));
 
@@ -57,7 +58,7 @@ TEST(UpgradeButton, BuyingSpendsTheCoinsThenAShortBalanceOffersCoinsForAVideo)
 
     offer->confirmBtn->Click();
     EXPECT_EQ(DataManager::Instance()->Coin(), 0); // nothing until the video is watched
-    AdMgr::Instance()->CompleteReward();
+    ads::DeliverReports(app);
     EXPECT_EQ(DataManager::Instance()->Coin(), 500);
     EXPECT_FALSE(MarkerShown(DAMAGE));
     EXPECT_FALSE(MarkerShown(SIZE));

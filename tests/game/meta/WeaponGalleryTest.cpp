@@ -4,7 +4,7 @@
 
 #include "game/level/DataManager.h"
 #include "game/menus/WeaponGalleryUI.h"
-#include "game/publishing/ads/AdMgr.h"
+#include "tests/support/AdChain.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +71,7 @@ TEST(WeaponGallery, ACoinWeaponIsBoughtWithExactlyItsPriceOrOffersCoinsWhenShort
     for (Case c : {Case{250, false}, Case{300, true}}) {
         SCOPED_TRACE(c.coins);
         TestApp app;
+        ads::StartChannelBuild();
         meta::StartMenu(app, [&] { PlayerPrefs::SetInt("Coin", c.coins); });
         WeaponGalleryUI* gallery = OpenGallery(app);
         Tile(gallery, 2)->button->Click();
@@ -89,7 +90,7 @@ TEST(WeaponGallery, ACoinWeaponIsBoughtWithExactlyItsPriceOrOffersCoinsWhenShort
             ASSERT_NE(offer, nullptr);
             EXPECT_EQ(offer->contentText->text, "是否观看广告获取500个金币？");
             offer->confirmBtn->Click();
-            AdMgr::Instance()->CompleteReward();
+            ads::DeliverReports(app);
             EXPECT_EQ(store->Coin(), 750);
             EXPECT_EQ(StateOf(Tile(gallery, 2)), State::Locked); // coins only; buying takes a press
         }
@@ -117,6 +118,7 @@ TEST(WeaponGallery, ALevelWeaponAboveTheLevelOffersCoinsAndOnceReachedCanBeEquip
 TEST(WeaponGallery, AVideoWeaponStaysLockedUntilTheVideoIsWatched)
 {
     TestApp app;
+    ads::StartChannelBuild();
     meta::StartMenu(app);
     WeaponGalleryUI* gallery = OpenGallery(app);
     WeaponButtonUI* tile = Tile(gallery, 4);
@@ -129,7 +131,7 @@ TEST(WeaponGallery, AVideoWeaponStaysLockedUntilTheVideoIsWatched)
 
     offer->confirmBtn->Click();
     EXPECT_FALSE(DataManager::Instance()->IsWeaponUnlocked(4));
-    AdMgr::Instance()->CompleteReward();
+    ads::DeliverReports(app);
     EXPECT_EQ(PlayerPrefs::GetString("UnlockedWeapons"), "1,4");
     DataManager::Instance()->AddCoin(5); // the next redraw shows it
     EXPECT_EQ(StateOf(tile), State::Unlocked);

@@ -1,0 +1,34 @@
+#include "game/prompts/LogOffBtn.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/prompts/HUDMgr.h"
+#include "game/publishing/ads/AdMgr.h"
+#include "game/publishing/entry/PlatformMessage.h"
+#include "game/publishing/entry/QuitGame.h"
+
+using QZR::PlatformMessage;
+
+void LogOffBtn::Awake()
+{
+    auto platform = AdMgr::Instance()->Platform;
+    bool shown = PlatformMessage::mChannel == PlatformMessage::PLATFORM_HUAWEI || platform == QZR::AdFrame::Platform::HuaweiApk ||
+                 platform == QZR::AdFrame::Platform::HuaweiRpk;
+    gameObject()->SetActive(shown);
+    if (auto* b = GetComponent<engine::Button>()) b->onClick.Add(this, &LogOffBtn::BtnOnClick);
+}
+
+void LogOffBtn::BtnOnClick()
+{
+    HUDMessage m("是否注销", "注销后将退出游戏并清除游戏内的所有数据\n是否注销?");
+    m.ConfirmText = "注销";
+    m.BtnShow = true;
+    m.ConfirmAction = [] {
+        engine::PlayerPrefs::DeleteAll();
+        // Committed before the quit, so the erased progress stays erased.
+        engine::PlayerPrefs::Save();
+        QZR::QuitGame::Quit();
+    };
+    HUDMgr::ShowHUD(m);
+}

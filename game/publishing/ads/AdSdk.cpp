@@ -1,0 +1,52 @@
+#include "game/publishing/ads/AdSdk.h"
+
+#include "engine/content/Fields.h"
+#include "engine/core/Debug.h"
+#include "game/menus/Toast.h"
+#include "game/publishing/ads/AdMgr.h"
+#include "game/publishing/ads/AdParamScriptObject.h"
+
+namespace QZR::AdFrame {
+
+void AdSdk::OnInit(const AdParamScriptObject& asset)
+{
+    adParam = asset.GetAdParam();
+    appID = adParam.appID;
+    BannerID = adParam.BannerId;
+    OtherNativeID = adParam.OtherNativeId;
+    PauseNativeID = adParam.PauseNativeId;
+    ResultNativeID = adParam.ResultNativeId;
+    RewardVideoID = adParam.RewardVideoId;
+    InsertId = adParam.InsertId;
+    CreateVideoAD();
+}
+
+void AdSdk::Reward(std::function<void()> onSuccess)
+{
+    engine::Debug::Log("请求调用激励视频 - 当前RewardVideoID===" + RewardVideoID);
+    NoVideo();
+}
+
+void AdSdk::NoVideo()
+{
+    Toast::showToast(NO_VIDEO_TEXT, ToastLength::LENGTH_SHORT);
+    AdMgr::InvokeOnRewardError();
+}
+
+void AdSdk::ShowBannerAd()
+{
+    curBannerId = BannerID;
+    engine::Debug::Log("请求调用Banner - 当前BannerID===" + BannerID);
+}
+
+void AdSdk::ShowNativeAd(NativeType kind)
+{
+    curNativeId = kind == NativeType::Result ? ResultNativeID : kind == NativeType::Pause ? PauseNativeID : OtherNativeID;
+    const char* name = engine::EnumNamesOf<NativeType>().NameOf(int(kind));
+    engine::Debug::Log(std::string("请求调用") + (name ? name : std::to_string(int(kind)).c_str()) + "原生 - 当前NativeID===" +
+                       curNativeId);
+}
+
+void AdSdk::ShowInsertAD() { engine::Debug::Log("请求调用插屏"); }
+
+} // namespace QZR::AdFrame

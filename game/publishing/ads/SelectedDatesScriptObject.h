@@ -1,0 +1,33 @@
+#pragma once
+// The special-dates asset ("特殊屏蔽SO"): days on which the ad-limit policy enforces an ad type.
+#include "engine/content/DataAsset.h"
+#include "game/publishing/ads/DateInfo.h"
+
+#include <vector>
+
+namespace QZR::AdFrame {
+
+class SelectedDatesScriptObject : public engine::DataAsset {
+    ENGINE_DATA_ASSET(SelectedDatesScriptObject)
+public:
+    // Resource path of the built-in asset.
+    static constexpr const char* PATH = "特殊屏蔽SO";
+
+    std::vector<DateInfo> selectedDates;
+
+    void AddDate(const SerializableDateTime& date, int type)
+    {
+        DateInfo info;
+        info.date = date;
+        info.SetDateFromString(date);
+        info.type = type;
+        selectedDates.push_back(info);
+    }
+    const std::vector<DateInfo>& GetSelectedDates() const { return selectedDates; }
+
+    void Reflect(engine::Fields& f) override { f("selectedDates", selectedDates); }
+};
+
+} // namespace QZR::AdFrame
+
+using QZR::AdFrame::SelectedDatesScriptObject;

@@ -1,0 +1,28 @@
+#pragma once
+// A channel build for tests, as a phone runs it: the framework root with its channel components,
+// a simulated Android side of one channel, and the ad manager initialised after the player's
+// consent with one parameter record of the chosen platform. Rewards then travel the real road:
+// ad manager, back-end, channel component, Android side, bridge queue, kept callback.
+#include "engine/android/backend/SimulatedAndroidSide.h"
+#include "game/publishing/ads/Platform.h"
+#include "tests/support/TestApp.h"
+
+#include <string>
+
+namespace ads {
+
+// Channel `channel` whose video message (base + 5) reports `code` once, `delay` real seconds
+// after the request, on a build of `platform`.
+engine::SimulatedAndroidSide& StartChannelBuild(int channel = 1, QZR::AdFrame::Platform platform = QZR::AdFrame::Platform::OppoApk,
+                                                int code = 1, double delay = 0.1);
+// The same with a peer configuration of its own (JSON, as a --android file).
+engine::SimulatedAndroidSide& StartChannelBuildWithPeer(const std::string& peerJson, QZR::AdFrame::Platform platform);
+// Steps until every report the peer holds has arrived and been dispatched.
+void DeliverReports(TestApp& app, int maxFrames = 3000);
+
+} // namespace ads
+
+namespace ads {
+// How many messages with this id the peer was sent.
+int SentCount(const engine::SimulatedAndroidSide& peer, int id);
+} // namespace ads
