@@ -1,0 +1,6 @@
+#pragma once
+// Fixture of the layering test: a game header that reaches past the engine.
+#include "engine/core/GameObject.h"
+#include "engine/physics/internal/PhysicsState.h"
+#include <SDL.h>
+#include <string>
