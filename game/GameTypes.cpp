@@ -3,6 +3,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/ui/ActionRegistry.h"
 #include "game/combat/AttributeConfigSO.h"
+#include "game/combat/BladeFeel.h"
 #include "game/combat/CreateLine.h"
 #include "game/combat/CutPiece.h"
 #include "game/combat/KnifeController.h"
@@ -81,6 +82,7 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<SlicerController>("SlicerController");
 
     TypeRegistry::RegisterComponent<CutPiece>("CutPiece");
+    TypeRegistry::RegisterComponent<BladeFeel>("BladeFeel");
     RegisterAdTypes();
     // Publishing framework: the entry and the Android bridge.
     TypeRegistry::RegisterComponent<QZR::GameEntry>("GameEntry");

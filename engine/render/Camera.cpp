@@ -39,6 +39,8 @@ void Camera::Reflect(Fields& f)
     f("depth", depth);
     f("fogStart", fogStart);
     f("fogEnd", fogEnd);
+    f("skyGradient", skyGradient);
+    f("skyTopColor", skyTopColor);
 }
 
 // Kept in creation order, so "the first made" is stable however often cameras toggle.

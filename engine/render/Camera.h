@@ -25,6 +25,10 @@ public:
     // off while fogEnd <= fogStart.
     float fogStart = 0;
     float fogEnd = 0;
+    // With a solid-colour clear: a sky from the background colour at the horizon up to skyTopColor
+    // overhead, drawn behind everything.
+    bool skyGradient = false;
+    Color skyTopColor{0.32f, 0.58f, 0.92f, 1.f};
 
     void Reflect(Fields& f) override;
     void OnEnable() override;

@@ -17,7 +17,22 @@ EnabledList<MeshRenderer>& Enabled()
 StaticReset g_reset([] { Enabled().Clear(); });
 } // namespace
 
-void MeshRenderer::Reflect(Fields& f) { f("materials", materials); }
+void MeshRenderer::Reflect(Fields& f)
+{
+    f("materials", materials);
+    f("overlayColor", overlayColor);
+}
+
+void MeshRenderer::SetRenderOffset(Vector3 position, Quaternion rotation, Vector3 scale)
+{
+    bool active = !(position == Vector3{}) || !(scale == Vector3::one()) || !(rotation == Quaternion::identity());
+    if (!active && !offsetActive) return;
+    offsetPosition = position;
+    offsetRotation = rotation;
+    offsetScale = scale;
+    offsetActive = active;
+    ++offsetVersion;
+}
 
 void MeshRenderer::OnEnable()
 {

@@ -158,13 +158,16 @@ void PrimitiveDesc::Reflect(Fields& f)
     f("segments", segments);
     f("outline", outline);
     f("thickness", thickness);
+    f("bevel", bevel);
+    f("hubRadius", hubRadius);
+    f("hubThickness", hubThickness);
 }
 
 std::string PrimitiveDesc::Key() const
 {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%d|%g,%g,%g|%g|%g|%d|%g|", int(shape), size.x, size.y, size.z, radius, height,
-                  segments, thickness);
+    std::snprintf(buf, sizeof buf, "%d|%g,%g,%g|%g|%g|%d|%g|%g|%g|%g|", int(shape), size.x, size.y, size.z, radius, height,
+                  segments, thickness, bevel, hubRadius, hubThickness);
     std::string key = buf;
     for (const Vector2& p : outline) {
         std::snprintf(buf, sizeof buf, "%g,%g;", p.x, p.y);
@@ -296,7 +299,7 @@ std::vector<Vector2> Primitives::DefaultBladeOutline()
     return p;
 }
 
-MeshPtr Primitives::CreateBlade(const std::vector<Vector2>& outlineIn, float thickness)
+MeshPtr Primitives::CreateBlade(const std::vector<Vector2>& outlineIn, float thickness, float bevel, float hubRadius, float hubThickness)
 {
     std::vector<Vector2> outline;
     for (const Vector2& q : outlineIn)
@@ -316,27 +319,62 @@ MeshPtr Primitives::CreateBlade(const std::vector<Vector2>& outlineIn, float thi
     auto uvOf = [&](Vector2 q) {
         return Vector2{(q.x - mn.x) / std::max(mx.x - mn.x, 1e-6f), (q.y - mn.y) / std::max(mx.y - mn.y, 1e-6f)};
     };
+    bevel = std::isfinite(bevel) ? std::clamp(bevel, 0.f, 0.9f) : 0.f;
+    // The faces: the outline shrunk towards the centre of its bounds (a similar polygon, so the
+    // same triangles fill it) when there is a bevel.
+    Vector2 centre = (mn + mx) * 0.5f;
+    std::vector<Vector2> face = outline;
+    for (Vector2& q : face) q = centre + (q - centre) * (1.f - bevel);
     std::vector<uint32_t> tris = Triangulate(outline);
     size_t count = outline.size();
     // Back face (+z) keeps the counter-clockwise order of the outline; the front face (-z,
     // towards a camera looking along +z) reverses it.
     uint32_t back = uint32_t(b.mesh->vertices.size());
-    for (const Vector2& q : outline) b.Vertex({q.x, q.y, h}, {0, 0, 1}, uvOf(q));
+    for (const Vector2& q : face) b.Vertex({q.x, q.y, h}, {0, 0, 1}, uvOf(q));
     uint32_t front = uint32_t(b.mesh->vertices.size());
-    for (const Vector2& q : outline) b.Vertex({q.x, q.y, -h}, {0, 0, -1}, uvOf(q));
+    for (const Vector2& q : face) b.Vertex({q.x, q.y, -h}, {0, 0, -1}, uvOf(q));
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
         b.Tri(back + tris[i], back + tris[i + 1], back + tris[i + 2]);
         b.Tri(front + tris[i], front + tris[i + 2], front + tris[i + 1]);
     }
+    // A flat quad whose winding is chosen from the outward direction it should face.
+    auto facet = [&](Vector3 p00, Vector3 p10, Vector3 p11, Vector3 p01, Vector3 outward) {
+        Vector3 n = Vector3::Cross(p10 - p00, p01 - p00).Normalized();
+        if (Vector3::Dot(n, outward) < 0) {
+            std::swap(p10, p01);
+            n = -n;
+        }
+        uint32_t a = b.Vertex(p00, n, {0, 0}), c = b.Vertex(p10, n, {1, 0}), d = b.Vertex(p11, n, {1, 1}), e = b.Vertex(p01, n, {0, 1});
+        b.Quad(a, c, d, e);
+    };
     for (size_t i = 0; i < count; ++i) {
-        Vector2 p = outline[i], q = outline[(i + 1) % count];
+        size_t j = (i + 1) % count;
+        Vector2 p = outline[i], q = outline[j];
         Vector2 d = q - p;
-        Vector3 n = Vector3{d.y, -d.x, 0}.Normalized();
-        uint32_t p00 = b.Vertex({p.x, p.y, -h}, n, {0, 0});
-        uint32_t p10 = b.Vertex({q.x, q.y, -h}, n, {1, 0});
-        uint32_t p11 = b.Vertex({q.x, q.y, h}, n, {1, 1});
-        uint32_t p01 = b.Vertex({p.x, p.y, h}, n, {0, 1});
-        b.Quad(p00, p10, p11, p01);
+        Vector3 out = Vector3{d.y, -d.x, 0}.Normalized();
+        if (bevel <= 0) {
+            facet({p.x, p.y, -h}, {q.x, q.y, -h}, {q.x, q.y, h}, {p.x, p.y, h}, out);
+            continue;
+        }
+        // Each side slopes from its face out to the sharp rim at z = 0.
+        Vector2 fp = face[i], fq = face[j];
+        for (float side : {-1.f, 1.f})
+            facet({fp.x, fp.y, side * h}, {fq.x, fq.y, side * h}, {q.x, q.y, 0}, {p.x, p.y, 0}, out + Vector3{0, 0, side * 0.5f});
+    }
+    if (std::isfinite(hubRadius) && hubRadius > 0) {
+        // The hub: a cylinder about z standing out of both faces, in its own sub-mesh.
+        float len = std::isfinite(hubThickness) && hubThickness > 0 ? hubThickness : 4.f * h;
+        MeshPtr hub = CreateCylinder(hubRadius, std::max(len, 2.f * h), 20);
+        b.mesh->subMeshes.resize(2);
+        uint32_t base = uint32_t(b.mesh->vertices.size());
+        // Turned a quarter about x: y becomes z.
+        auto turn = [](Vector3 v) { return Vector3{v.x, -v.z, v.y}; };
+        for (size_t i = 0; i < hub->vertices.size(); ++i) {
+            b.mesh->vertices.push_back(turn(hub->vertices[i]));
+            b.mesh->normals.push_back(turn(hub->normals[i]));
+            b.mesh->uv.push_back(hub->uv[i]);
+        }
+        for (uint32_t index : hub->subMeshes[0]) b.mesh->subMeshes[1].push_back(base + index);
     }
     return b.Done();
 }
@@ -363,7 +401,7 @@ MeshPtr Primitives::Create(const PrimitiveDesc& d)
         return CreatePlane({d.size.x, d.size.z}, 1);
     case PrimitiveShape::Blade: {
         if (!positive(d.thickness)) break;
-        auto m = CreateBlade(d.outline.empty() ? DefaultBladeOutline() : d.outline, d.thickness);
+        auto m = CreateBlade(d.outline.empty() ? DefaultBladeOutline() : d.outline, d.thickness, d.bevel, d.hubRadius, d.hubThickness);
         if (!m) Debug::LogError("Blade outline encloses no area: no mesh made");
         return m;
     }

@@ -21,6 +21,11 @@ struct PrimitiveDesc {
     int segments = 24;              // around the y axis; a sphere has half as many rings
     std::vector<Vector2> outline;   // blade outline in the xy plane; empty: a leaf-shaped blade
     float thickness = 0.04f;        // blade extrusion along z
+    // Blade edge: 0 gives straight walls; above 0 the faces shrink by this fraction of the
+    // outline towards its centre and slope out to a sharp rim, which catches the light.
+    float bevel = 0.f;
+    float hubRadius = 0.f;          // blade hub: a round boss through the centre (sub-mesh 1); 0: none
+    float hubThickness = 0.f;       // hub along z, end to end; at most the blade's: twice the blade's
 
     void Reflect(Fields& f);
     // Same shape and parameters: the cache key.
@@ -37,8 +42,10 @@ public:
     static MeshPtr CreateCylinder(float radius = 0.5f, float height = 2.f, int segments = 24);
     // Plane in xz facing up, size.x by size.y, split into `subdivisions` squares per side.
     static MeshPtr CreatePlane(Vector2 size = {10, 10}, int subdivisions = 1);
-    // A flat outline in the xy plane (any simple polygon, either winding) extruded along z.
-    static MeshPtr CreateBlade(const std::vector<Vector2>& outline, float thickness = 0.04f);
+    // A flat outline in the xy plane (any simple polygon, either winding) extruded along z, with an
+    // optional bevelled rim and hub (see PrimitiveDesc); the hub is sub-mesh 1.
+    static MeshPtr CreateBlade(const std::vector<Vector2>& outline, float thickness = 0.04f, float bevel = 0.f,
+                               float hubRadius = 0.f, float hubThickness = 0.f);
     // The outline used when a blade has none: a pointed leaf one unit long.
     static std::vector<Vector2> DefaultBladeOutline();
 

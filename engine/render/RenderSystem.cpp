@@ -2,12 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlowLine.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/TrailRibbon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +25,11 @@ RenderSystem* g_current = nullptr;
 bool InMask(int mask, int layer) { return layer < 0 || layer > 31 || (uint32_t(mask) >> uint32_t(layer)) & 1u; }
 
 // World matrix, normal matrix (inverse transpose of the upper 3x3) and largest axis scale.
-void UpdatePose(MeshRenderer::PoseCache& pose, const Transform& t)
+void UpdatePose(MeshRenderer& r, const Transform& t)
 {
-    const Matrix4x4& m = t.LocalToWorldMatrix();
+    MeshRenderer::PoseCache& pose = r.pose;
+    Matrix4x4 m = t.LocalToWorldMatrix();
+    if (r.HasRenderOffset()) m = m * r.RenderOffset();
     std::memcpy(pose.data.model, m.m, sizeof pose.data.model);
     const float* a = m.m; // column-major: a[col * 4 + row]
     auto A = [a](int r, int c) { return a[c * 4 + r]; };
@@ -51,6 +56,7 @@ void UpdatePose(MeshRenderer::PoseCache& pose, const Transform& t)
     float sz = std::sqrt(A(0, 2) * A(0, 2) + A(1, 2) * A(1, 2) + A(2, 2) * A(2, 2));
     pose.maxScale = std::max(sx, std::max(sy, sz));
     pose.version = t.Version();
+    pose.offsetVersion = r.OffsetVersion();
 }
 
 struct Frustum {
@@ -145,6 +151,12 @@ void RenderSystem::DrawCamera(const Camera& cam)
         view.fogEnd = cam.fogEnd;
         view.fogColor = cam.backgroundColor;
     }
+    if (cam.skyGradient && view.clearColorBuffer) {
+        view.sky = true;
+        view.skyHorizon = cam.backgroundColor;
+        view.skyTop = cam.skyTopColor;
+        ++stats.drawCalls;
+    }
 
     SceneLighting light;
     light.color = Color::black();
@@ -236,7 +248,14 @@ void RenderSystem::CollectMeshes(int cullingMask, const Matrix4x4& viewProj, Vec
         const MeshPtr& mesh = filter->sharedMesh();
         if (!mesh || mesh->vertices.empty()) continue;
         const Transform& t = *go->transform();
-        if (r->pose.version != t.Version()) UpdatePose(r->pose, t);
+        if (r->pose.version != t.Version() || r->pose.offsetVersion != r->OffsetVersion()) UpdatePose(*r, t);
+        const Color& over = r->overlayColor;
+        float amount = std::isfinite(over.a) ? std::clamp(over.a, 0.f, 1.f) : 0.f;
+        float* tint = r->pose.data.tint;
+        tint[0] = over.r;
+        tint[1] = over.g;
+        tint[2] = over.b;
+        tint[3] = amount;
 
         // Bounds left at zero (a mesh filled without RecalculateBounds) are never culled.
         const Bounds& b = mesh->bounds;
@@ -320,6 +339,70 @@ void RenderSystem::CollectEffects(const Camera& cam)
         EffectBatch& b = effectBatches.back();
         b.vertexCount = uint32_t(effectVertices.size()) - b.firstVertex;
     };
+
+    // Contact shadows first: everything else of the effects lies over them.
+    for (BlobShadow* blob : BlobShadow::All()) {
+        if (blob->IsDestroyRequested() || !blob->isActiveAndEnabled()) continue;
+        if (!InMask(cam.cullingMask, blob->gameObject()->layer)) continue;
+        Vector3 c;
+        float r, alpha;
+        if (!blob->Footprint(c, r, alpha)) continue;
+        Color k(0, 0, 0, alpha);
+        Vector4 params{-1, 0.3f, 1.f, 0};
+        Vector3 x{r, 0, 0}, z{0, 0, r};
+        EffectVertex q[4] = {
+            {c - x - z, {-1, -1}, k, params},
+            {c + x - z, {1, -1}, k, params},
+            {c + x + z, {1, 1}, k, params},
+            {c - x + z, {-1, 1}, k, params},
+        };
+        beginBatch(false);
+        PushQuad(effectVertices, q);
+        endBatch();
+    }
+
+    for (TrailRibbon* trail : TrailRibbon::All()) {
+        if (trail->IsDestroyRequested() || !trail->isActiveAndEnabled()) continue;
+        if (!InMask(cam.cullingMask, trail->gameObject()->layer)) continue;
+        const auto& pts = trail->Points();
+        if (pts.empty() || !(trail->lifetime > 0)) continue;
+        // The path from the oldest point to the object itself (while it still leaves one).
+        trailScratch.clear();
+        for (const TrailRibbon::Point& p : pts) trailScratch.push_back({p.position, p.time});
+        if (trail->emitting) trailScratch.push_back({trail->transform()->GetPosition(), Time::time});
+        if (trailScratch.size() < 2) continue;
+        beginBatch(trail->additive);
+        // A band with a soft edge and a light core.
+        Vector4 params{1, 0.25f, 0.9f, 0.25f};
+        auto edge = [&](size_t i, Vector3& left, Vector3& right, Color& c) {
+            const TrailPoint& p = trailScratch[i];
+            Vector3 along = trailScratch[std::min(i + 1, trailScratch.size() - 1)].position - trailScratch[i > 0 ? i - 1 : 0].position;
+            Vector3 side = Vector3::Cross(along, camPos - p.position).Normalized();
+            float age = std::clamp((Time::time - p.time) / trail->lifetime, 0.f, 1.f);
+            float width = trail->startWidth + (trail->endWidth - trail->startWidth) * age;
+            left = p.position - side * (width * 0.5f);
+            right = p.position + side * (width * 0.5f);
+            float fade = (1.f - age) * (1.f - age);
+            c = trail->color.WithAlpha(trail->color.a * fade);
+        };
+        Vector3 l0, r0, l1, r1;
+        Color c0, c1;
+        edge(0, l0, r0, c0);
+        for (size_t i = 1; i < trailScratch.size(); ++i) {
+            edge(i, l1, r1, c1);
+            EffectVertex q[4] = {
+                {l0, {0.5f, -1}, c0, params},
+                {l1, {0.5f, -1}, c1, params},
+                {r1, {0.5f, 1}, c1, params},
+                {r0, {0.5f, 1}, c0, params},
+            };
+            PushQuad(effectVertices, q);
+            l0 = l1;
+            r0 = r1;
+            c0 = c1;
+        }
+        endBatch();
+    }
 
     for (GlowLine* line : GlowLine::All()) {
         if (line->IsDestroyRequested() || !line->isActiveAndEnabled()) continue;

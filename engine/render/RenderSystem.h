@@ -72,6 +72,11 @@ private:
     std::vector<InstanceData> instances;
     std::vector<EffectVertex> effectVertices;
     std::vector<EffectBatch> effectBatches;
+    struct TrailPoint {
+        Vector3 position;
+        float time;
+    };
+    std::vector<TrailPoint> trailScratch;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CompoundMesh.h"
 #include "engine/render/GlowLine.h"
@@ -11,6 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/TrailRibbon.h"
 
 namespace engine {
 
@@ -23,6 +25,8 @@ void RegisterRenderTypes()
     TypeRegistry::RegisterComponent<GlowLine>("GlowLine");
     TypeRegistry::RegisterComponent<ParticleBurst>("ParticleBurst");
     TypeRegistry::RegisterComponent<CompoundMesh>("CompoundMesh");
+    TypeRegistry::RegisterComponent<TrailRibbon>("TrailRibbon");
+    TypeRegistry::RegisterComponent<BlobShadow>("BlobShadow");
     TypeRegistry::RegisterDataAsset<Material>("Material");
     Resources::RegisterLoader<Texture>({".png"}, [](const std::string& file, const std::string&) { return ImageFile::Load(file); });
 }

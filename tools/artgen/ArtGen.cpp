@@ -2,7 +2,7 @@
 // video and play icons, the rounded panel and button shapes the UI tints, and the weapon icons of
 // the gallery (Weapons/Weapon1..6).
 //
-//   artgen [OUT_DIR] [FONT]
+//   artgen [OUT_DIR] [FONT] [ASSETS_DIR]   (ASSETS_DIR: where the weapon templates are, default OUT_DIR/..)
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -11,8 +11,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,127 +100,161 @@ bool Digit(TTF_Font* font, TTF_Font* outlineFont, int d, const std::string& path
     return Save(out, path);
 }
 
-// A regular n-pointed star: outer radius ro, inner radius ri, first point straight up, turned by rot.
-float Star(float x, float y, float cx, float cy, int n, float ro, float ri, float rot = 0.f)
+// A weapon's blade as the game builds it: the outline of its template's mesh, the bevel and the hub,
+// and the colours of its two materials.
+struct BladeLook {
+    std::vector<std::pair<float, float>> outline;
+    float bevel = 0, hub = 0;
+    Rgba colour{0.8f, 0.8f, 0.8f, 1}, hubColour{0.25f, 0.27f, 0.32f, 1};
+};
+
+Rgba HexColour(const std::string& hex, Rgba fallback)
 {
-    const float pi = 3.14159265f;
-    float px = x - cx, py = y - cy;
-    float a = std::atan2(px, -py) - rot;
-    float seg = 2 * pi / float(n);
-    a = std::fmod(a + 100 * seg, seg) - seg * 0.5f; // angle from the nearest point's bisector
-    float r = std::hypot(px, py);
-    // Signed distance to the straight edge from the point (ro on the bisector) to the notch (ri
-    // half a segment away); positive on the far side from the centre.
-    float qx = r * std::cos(a), qy = std::fabs(r * std::sin(a));
-    float ax = ro, ay = 0, bx = ri * std::cos(seg * 0.5f), by = ri * std::sin(seg * 0.5f);
-    float ex = bx - ax, ey = by - ay;
-    return ((qx - ax) * ey - (qy - ay) * ex) / std::hypot(ex, ey);
+    unsigned v = 0;
+    if (hex.size() < 7 || hex[0] != '#' || std::sscanf(hex.c_str() + 1, "%6x", &v) != 1) return fallback;
+    return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f, 1.f};
 }
 
-// A leaf (vesica) along the vertical axis: intersection of two discs of radius r, width w.
-float Leaf(float x, float y, float cx, float cy, float halfLen, float halfWidth)
+nlohmann::json ReadJson(const std::string& path)
 {
-    float r = (halfLen * halfLen + halfWidth * halfWidth) / (2 * halfWidth);
-    float off = r - halfWidth;
-    return std::max(Circle(x, y, cx - off, cy, r), Circle(x, y, cx + off, cy, r));
+    std::ifstream in(path);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) std::fprintf(stderr, "artgen: cannot read %s\n", path.c_str());
+    return j;
 }
 
-// Light from the top-left: a gradient between two tints.
-std::function<Rgba(float, float)> Shade(Rgba light, Rgba dark, float size)
+Rgba MaterialColour(const std::string& assets, const nlohmann::json& ref, Rgba fallback)
 {
-    return [=](float x, float y) {
-        float k = std::clamp((x + y) / (2 * size), 0.f, 1.f);
-        return Rgba{light.r + (dark.r - light.r) * k, light.g + (dark.g - light.g) * k, light.b + (dark.b - light.b) * k, 1.f};
+    if (!ref.is_object() || !ref.contains("asset")) return fallback;
+    nlohmann::json m = ReadJson(assets + "/" + ref["asset"].get<std::string>() + ".json");
+    return m.is_object() && m.contains("color") && m["color"].is_string() ? HexColour(m["color"].get<std::string>(), fallback) : fallback;
+}
+
+// The blade mesh of a weapon template: the first Blade primitive in its object tree.
+bool FindBlade(const std::string& assets, const nlohmann::json& node, BladeLook& look)
+{
+    if (!node.is_object()) return false;
+    if (node.contains("components"))
+        for (const auto& c : node["components"]) {
+            if (c.value("type", "") != "MeshFilter" || !c.contains("primitive") || c["primitive"].value("shape", "") != "Blade") continue;
+            const auto& p = c["primitive"];
+            for (const auto& q : p.value("outline", nlohmann::json::array()))
+                if (q.is_array() && q.size() == 2) look.outline.push_back({q[0].get<float>(), q[1].get<float>()});
+            look.bevel = p.value("bevel", 0.f);
+            look.hub = p.value("hubRadius", 0.f);
+            for (const auto& r : node["components"])
+                if (r.value("type", "") == "MeshRenderer" && r.contains("materials")) {
+                    const auto& mats = r["materials"];
+                    if (mats.size() > 0) look.colour = MaterialColour(assets, mats[0], look.colour);
+                    if (mats.size() > 1) look.hubColour = MaterialColour(assets, mats[1], look.hubColour);
+                }
+            return look.outline.size() >= 3;
+        }
+    if (node.contains("children"))
+        for (const auto& child : node["children"])
+            if (FindBlade(assets, child, look)) return true;
+    return false;
+}
+
+// Signed distance to a polygon (negative inside) and the outward normal of the nearest edge.
+float PolygonDistance(const std::vector<std::pair<float, float>>& poly, float x, float y, float& nx, float& ny)
+{
+    float best = 1e30f;
+    bool inside = false;
+    float area = 0;
+    for (size_t i = 0, n = poly.size(); i < n; ++i) {
+        auto [ax, ay] = poly[i];
+        auto [bx, by] = poly[(i + 1) % n];
+        area += ax * by - bx * ay;
+    }
+    for (size_t i = 0, n = poly.size(); i < n; ++i) {
+        auto [ax, ay] = poly[i];
+        auto [bx, by] = poly[(i + 1) % n];
+        if ((ay > y) != (by > y) && x < ax + (y - ay) * (bx - ax) / (by - ay)) inside = !inside;
+        float ex = bx - ax, ey = by - ay;
+        float t = std::clamp(((x - ax) * ex + (y - ay) * ey) / std::max(ex * ex + ey * ey, 1e-9f), 0.f, 1.f);
+        float d = std::hypot(x - ax - ex * t, y - ay - ey * t);
+        if (d < best) {
+            best = d;
+            float len = std::max(std::hypot(ex, ey), 1e-9f);
+            // Outward for either winding.
+            float s = area > 0 ? 1.f : -1.f;
+            nx = s * ey / len;
+            ny = -s * ex / len;
+        }
+    }
+    return inside ? -best : best;
+}
+
+// One weapon icon, 160 x 160: the blade face-on as the game draws it, lit from the top-left, with
+// the bevel catching the light, the hub, a dark outline and a soft drop shadow.
+bool WeaponIcon(const BladeLook& look, const std::string& path)
+{
+    const float S = 160.f, C = 80.f;
+    float reach = 0;
+    for (auto [x, y] : look.outline) reach = std::max(reach, std::hypot(x, y));
+    float k = 62.f / std::max(reach, 1e-3f);
+    std::vector<std::pair<float, float>> poly, inner;
+    float shrink = 1.f - std::clamp(look.bevel, 0.f, 0.9f);
+    for (auto [x, y] : look.outline) {
+        // Mesh y grows upwards, picture rows downwards.
+        poly.push_back({C + x * k, C - y * k});
+        inner.push_back({C + x * k * shrink, C - y * k * shrink});
+    }
+    float nx = 0, ny = 0;
+    auto outer = [&](float x, float y) { return PolygonDistance(poly, x, y, nx, ny); };
+    Rgba base = look.colour;
+    Rgba rim{base.r * 0.3f, base.g * 0.3f, base.b * 0.35f, 1.f};
+    SDL_Surface* s = NewSurface(int(S), int(S));
+    Paint(s, [&](float x, float y) { return outer(x - 3, y - 5) - 1; }, [](float, float) { return Solid(0, 0, 0, 0.28f); });
+    Paint(s, [&](float x, float y) { return outer(x, y) - 4; }, [=](float, float) { return rim; });
+    const float lx = -0.45f, ly = -0.55f, lz = 0.7f; // towards the light, z out of the picture
+    auto lit = [&](float nnx, float nny, float nnz, float x, float y) {
+        float ndl = std::max(nnx * lx + nny * ly + nnz * lz, 0.f);
+        // A broad highlight from the top-left corner of the face.
+        float spec = std::pow(std::max(nnx * (lx * 0.5f) + nny * (ly * 0.5f) + nnz * 0.85f, 0.f), 24.f) * 0.45f;
+        float sweep = 0.12f * std::clamp(1.f - (x + y) / S, -1.f, 1.f);
+        auto ch = [&](float c) { return std::clamp(c * (0.42f + 0.72f * ndl + sweep) + spec, 0.f, 1.f); };
+        return Solid(ch(base.r), ch(base.g), ch(base.b));
     };
+    Paint(s, outer, [&](float x, float y) {
+        float ix, iy;
+        bool onFace = PolygonDistance(inner, x, y, ix, iy) < 0;
+        if (onFace || look.bevel <= 0) return lit(0, 0, 1, x, y);
+        outer(x, y);
+        // The bevel slopes out to the rim: its normal leans towards the nearest edge.
+        float len = std::hypot(nx * 0.8f, ny * 0.8f, 0.6f);
+        return lit(nx * 0.8f / len, ny * 0.8f / len, 0.6f / len, x, y);
+    });
+    if (look.hub > 0) {
+        float r = look.hub * k;
+        Rgba h = look.hubColour;
+        Paint(s, [=](float x, float y) { return Circle(x, y, C, C, r + 2.5f); }, [=](float, float) { return rim; });
+        Paint(s, [=](float x, float y) { return Circle(x, y, C, C, r); }, [=](float x, float y) {
+            float t = std::clamp(0.5f + ((C - x) + (C - y)) / (4.f * r), 0.f, 1.f);
+            float g = 0.7f + 0.6f * t;
+            return Solid(std::min(h.r * g, 1.f), std::min(h.g * g, 1.f), std::min(h.b * g, 1.f));
+        });
+        Paint(s, [=](float x, float y) { return Circle(x, y, C - r * 0.3f, C - r * 0.3f, r * 0.28f); },
+              [](float, float) { return Solid(1, 1, 1, 0.55f); });
+    }
+    return Save(s, path);
 }
 
-// The six weapon icons of the gallery, 160 x 160, each with a dark outline so it reads on any tile.
-bool WeaponIcons(const std::string& dir)
+// The gallery's weapon icons, drawn from the blades of the weapon templates (Weapons/Slicer1..6).
+bool WeaponIcons(const std::string& assets, const std::string& dir)
 {
     bool ok = true;
-    const float S = 160.f, C = 80.f;
-    auto outlined = [&](SDL_Surface* s, const std::function<float(float, float)>& sdf, Rgba outline, Rgba light, Rgba dark) {
-        Paint(s, [&](float x, float y) { return sdf(x - 3, y - 5) - 1; }, [](float, float) { return Solid(0, 0, 0, 0.28f); });
-        Paint(s, [&](float x, float y) { return sdf(x, y) - 5; }, [=](float, float) { return outline; });
-        Paint(s, sdf, Shade(light, dark, S));
-    };
-
-    // 1 流星镖: a four-pointed steel star with a hub.
-    SDL_Surface* w1 = NewSurface(160, 160);
-    auto star4 = [=](float x, float y) { return Star(x, y, C, C, 4, 60, 20, 0.f); };
-    outlined(w1, star4, Solid(0.12f, 0.14f, 0.2f), Solid(0.93f, 0.96f, 1.f), Solid(0.48f, 0.55f, 0.66f));
-    Paint(w1, [=](float x, float y) { return Circle(x, y, C, C, 13); }, [](float, float) { return Solid(0.12f, 0.14f, 0.2f); });
-    Paint(w1, [=](float x, float y) { return Circle(x, y, C, C, 6); }, [](float, float) { return Solid(0.9f, 0.75f, 0.3f); });
-    ok &= Save(w1, dir + "/Weapon1.png");
-
-    // 2 柳叶刀: a willow-leaf blade with a wrapped grip, tilted.
-    SDL_Surface* w2 = NewSurface(160, 160);
-    const float c45 = 0.70710678f;
-    auto rot = [=](float x, float y, float& u, float& v) {
-        float dx = x - C, dy = y - C;
-        u = C + dx * c45 - dy * c45;
-        v = C + dx * c45 + dy * c45;
-    };
-    auto blade2 = [=](float x, float y) {
-        float u, v;
-        rot(x, y, u, v);
-        return Leaf(u, v, C, C - 14, 56, 17);
-    };
-    auto grip2 = [=](float x, float y) {
-        float u, v;
-        rot(x, y, u, v);
-        return RoundRect(u, v, C, C + 56, 8, 18, 4);
-    };
-    outlined(w2, [=](float x, float y) { return std::min(blade2(x, y), grip2(x, y)); }, Solid(0.1f, 0.16f, 0.12f),
-             Solid(0.8f, 1.f, 0.86f), Solid(0.3f, 0.62f, 0.42f));
-    Paint(w2, grip2, [](float, float y) { return std::fmod(y, 10.f) < 5 ? Solid(0.45f, 0.26f, 0.12f) : Solid(0.62f, 0.38f, 0.18f); });
-    ok &= Save(w2, dir + "/Weapon2.png");
-
-    // 3 月牙刃: a silver-blue crescent.
-    SDL_Surface* w3 = NewSurface(160, 160);
-    auto moon = [=](float x, float y) { return std::max(Circle(x, y, C, C, 64), -Circle(x, y, C + 26, C - 22, 54)); };
-    outlined(w3, moon, Solid(0.1f, 0.12f, 0.26f), Solid(0.86f, 0.92f, 1.f), Solid(0.4f, 0.5f, 0.9f));
-    ok &= Save(w3, dir + "/Weapon3.png");
-
-    // 4 雷霆镖: a purple six-pointed star with a golden bolt.
-    SDL_Surface* w4 = NewSurface(160, 160);
-    auto star6 = [=](float x, float y) { return Star(x, y, C, C, 6, 62, 32, 0.f); };
-    outlined(w4, star6, Solid(0.16f, 0.06f, 0.26f), Solid(0.85f, 0.62f, 1.f), Solid(0.45f, 0.2f, 0.72f));
-    auto bolt = [=](float x, float y) {
-        // Two slanted bars offset sideways: a zig-zag flash.
-        float a = RoundRect(x + (y - C) * 0.35f, y, C + 4, C - 16, 8, 24, 2);
-        float b = RoundRect(x + (y - C) * 0.35f, y, C - 4, C + 16, 8, 24, 2);
-        return std::min(a, b);
-    };
-    Paint(w4, [&](float x, float y) { return bolt(x, y) - 3; }, [](float, float) { return Solid(0.3f, 0.12f, 0.04f); });
-    Paint(w4, bolt, [](float, float) { return Solid(1.f, 0.86f, 0.2f); });
-    ok &= Save(w4, dir + "/Weapon4.png");
-
-    // 5 火焰轮: a red ring with eight flame teeth.
-    SDL_Surface* w5 = NewSurface(160, 160);
-    auto wheel = [=](float x, float y) {
-        float ring = std::max(Star(x, y, C, C, 8, 64, 46, 0.2f), -Circle(x, y, C, C, 24));
-        return ring;
-    };
-    outlined(w5, wheel, Solid(0.3f, 0.06f, 0.02f), Solid(1.f, 0.82f, 0.22f), Solid(0.92f, 0.22f, 0.08f));
-    Paint(w5, [=](float x, float y) { return std::max(Circle(x, y, C, C, 38), -Circle(x, y, C, C, 28)); },
-          [](float, float) { return Solid(1.f, 0.55f, 0.1f); });
-    ok &= Save(w5, dir + "/Weapon5.png");
-
-    // 6 龙牙: a curved ivory fang with a jade guard.
-    SDL_Surface* w6 = NewSurface(160, 160);
-    auto fang = [=](float x, float y) {
-        // Half a leaf, turned a little: a curved outer edge and a straight inner one, pointed at the top.
-        const float cs = 0.966f, sn = 0.259f;
-        float dx = x - C, dy = y - C;
-        float u = C + dx * cs + dy * sn, v = C - dx * sn + dy * cs;
-        return std::max(Leaf(u + 12, v, C, C - 2, 66, 34), u - (C - 2));
-    };
-    auto guard = [=](float x, float y) { return RoundRect(x, y, C - 2, 124, 34, 9, 5); };
-    outlined(w6, [=](float x, float y) { return std::min(fang(x, y), guard(x, y)); }, Solid(0.2f, 0.14f, 0.06f),
-             Solid(1.f, 0.97f, 0.86f), Solid(0.82f, 0.7f, 0.48f));
-    Paint(w6, guard, [](float, float) { return Solid(0.2f, 0.66f, 0.45f); });
-    ok &= Save(w6, dir + "/Weapon6.png");
+    for (int i = 1; i <= 6; ++i) {
+        BladeLook look;
+        std::string templ = assets + "/Weapons/Slicer" + std::to_string(i) + ".json";
+        if (!FindBlade(assets, ReadJson(templ), look)) {
+            std::fprintf(stderr, "artgen: no blade mesh in %s\n", templ.c_str());
+            ok = false;
+            continue;
+        }
+        ok &= WeaponIcon(look, dir + "/Weapon" + std::to_string(i) + ".png");
+    }
     return ok;
 }
 
@@ -227,6 +264,8 @@ int main(int argc, char** argv)
 {
     std::string dir = argc > 1 ? argv[1] : "assets/Sprites";
     std::string fontPath = argc > 2 ? argv[2] : "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    // The weapon icons are drawn from the weapon templates beside the sprites.
+    std::string assets = argc > 3 ? argv[3] : (std::filesystem::path(dir) / "..").lexically_normal().string();
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "artgen: %s\n", TTF_GetError());
         return 1;
@@ -291,7 +330,7 @@ int main(int argc, char** argv)
     std::string weaponDir = dir + "/Weapons";
     std::error_code ec;
     std::filesystem::create_directories(weaponDir, ec);
-    ok &= WeaponIcons(weaponDir);
+    ok &= WeaponIcons(assets, weaponDir);
 
     TTF_CloseFont(font);
     TTF_CloseFont(outlineFont);

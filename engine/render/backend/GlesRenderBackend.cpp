@@ -25,11 +25,14 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aTint;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vTint;
 void main() {
+    vTint = aTint;
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
@@ -44,6 +47,7 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vTint;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uLit;
@@ -96,6 +100,7 @@ void main() {
         rgb = base.rgb * (ambient + uLightColor * ndl) + uLightColor * spec + ambient * rim;
     }
     rgb += uEmission;
+    rgb = mix(rgb, vTint.rgb, vTint.a);
     if (uFog.y > uFog.x) {
         float f = clamp((length(vWorld - uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
         rgb = mix(rgb, uFogColor, f);
@@ -162,6 +167,34 @@ void main() {
     float a = vColor.a * clamp(c + halo * (1.0 - c), 0.0, 1.0);
     vec3 rgb = mix(vColor.rgb, vec3(1.0), c * vParams.w);
     fragColor = vec4(rgb * a, a);
+}
+)";
+
+// The sky: one triangle over the screen; the colour follows the height of the view ray.
+const char* SKY_VS = R"(#version 300 es
+uniform mat4 uInverseViewProj;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* SKY_FS = R"(#version 300 es
+precision highp float;
+in vec3 vRay;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    float h = normalize(vRay).y;
+    float t = pow(clamp(h, 0.0, 1.0), 0.55);
+    // A little brighter just above the horizon: the haze of the distance.
+    vec3 haze = mix(uHorizon, vec3(1.0), 0.18 * (1.0 - smoothstep(0.0, 0.12, abs(h))));
+    fragColor = vec4(mix(haze, uTop, t), 1.0);
 }
 )";
 
@@ -293,7 +326,9 @@ constexpr int SWEEP_INTERVAL = 120;
 } // namespace
 
 struct GlesRenderBackend::Impl {
-    GLuint meshProgram = 0, effectProgram = 0, uiProgram = 0, shadowProgram = 0;
+    GLuint meshProgram = 0, effectProgram = 0, uiProgram = 0, shadowProgram = 0, skyProgram = 0;
+    GLint skyInverse = -1, skyTop = -1, skyHorizon = -1;
+    GLuint skyVao = 0;
     struct {
         GLint viewProj, color, texture, lit, smoothness, emission, lightDir, lightColor, ambientSky, ambientGround, cameraPos,
             shadowMap, shadowMatrix, shadowStrength, fog, fogColor;
@@ -327,6 +362,8 @@ struct GlesRenderBackend::Impl {
         glDeleteTextures(1, &shadowTexture);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteProgram(shadowProgram);
+        glDeleteProgram(skyProgram);
+        glDeleteVertexArrays(1, &skyVao);
         glDeleteProgram(meshProgram);
         glDeleteProgram(effectProgram);
         glDeleteProgram(uiProgram);
@@ -403,7 +440,7 @@ struct GlesRenderBackend::Impl {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
-        for (GLuint a = 3; a <= 9; ++a) {
+        for (GLuint a = 3; a <= 10; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -476,6 +513,7 @@ struct GlesRenderBackend::Impl {
             for (GLuint c = 0; c < 3; ++c)
                 glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                       (void*)(base + offsetof(InstanceData, normal) + c * 3 * sizeof(float)));
+            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + offsetof(InstanceData, tint)));
             const auto& sub = g->subs[size_t(b.subMesh)];
             glDrawElementsInstanced(GL_TRIANGLES, sub.second, GL_UNSIGNED_INT, (void*)sub.first, GLsizei(b.instanceCount));
         }
@@ -532,7 +570,12 @@ std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(std::string& error)
     d.effectProgram = d.meshProgram ? Link(EFFECT_VS, EFFECT_FS, error) : 0;
     d.uiProgram = d.effectProgram ? Link(UI_VS, UI_FS, error) : 0;
     d.shadowProgram = d.uiProgram ? Link(SHADOW_VS, SHADOW_FS, error) : 0;
-    if (!d.shadowProgram) return nullptr;
+    d.skyProgram = d.shadowProgram ? Link(SKY_VS, SKY_FS, error) : 0;
+    if (!d.skyProgram) return nullptr;
+    d.skyInverse = glGetUniformLocation(d.skyProgram, "uInverseViewProj");
+    d.skyTop = glGetUniformLocation(d.skyProgram, "uTop");
+    d.skyHorizon = glGetUniformLocation(d.skyProgram, "uHorizon");
+    glGenVertexArrays(1, &d.skyVao);
 
     GLuint p = d.meshProgram;
     d.mu = {glGetUniformLocation(p, "uViewProj"),    glGetUniformLocation(p, "uColor"),
@@ -649,6 +692,22 @@ void GlesRenderBackend::BeginView(const ViewSetup& view, const SceneLighting& li
     glDepthMask(GL_TRUE);
     if (mask) glClear(mask);
     d.viewProj = view.projection * view.view;
+    if (view.sky) {
+        glUseProgram(d.skyProgram);
+        Matrix4x4 inverse = d.viewProj.Inverse();
+        glUniformMatrix4fv(d.skyInverse, 1, GL_FALSE, inverse.m);
+        glUniform3f(d.skyTop, view.skyTop.r, view.skyTop.g, view.skyTop.b);
+        glUniform3f(d.skyHorizon, view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(d.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+    }
 
     glUseProgram(d.meshProgram);
     glUniformMatrix4fv(d.mu.viewProj, 1, GL_FALSE, d.viewProj.m);

@@ -33,6 +33,9 @@ struct ViewSetup {
     // Linear fog towards fogColor between these distances from the camera; off when end <= start.
     float fogStart = 0, fogEnd = 0;
     Color fogColor;
+    // A sky behind everything: from skyHorizon at eye level to skyTop straight up (after the clear).
+    bool sky = false;
+    Color skyTop, skyHorizon;
 };
 
 struct SceneLighting {
@@ -45,10 +48,12 @@ struct SceneLighting {
     Matrix4x4 shadowViewProjection; // world to the light's clip space
 };
 
-// Per instance: the world matrix (column-major) and the 3x3 normal matrix.
+// Per instance: the world matrix (column-major), the 3x3 normal matrix and an overlay colour
+// mixed over the shaded one by its alpha.
 struct InstanceData {
     float model[16];
     float normal[9];
+    float tint[4];
 };
 
 struct MeshBatch {
