@@ -12,6 +12,8 @@
 #include "game/level/Enemy.h"
 #include "game/level/LevelManager.h"
 
+#include "bench/support/BusyLevel.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,22 +26,9 @@ using namespace engine;
 
 namespace {
 
-std::unique_ptr<App> StartGame()
-{
-    Options o;
-    o.headless = true;
-    o.scene = "Game";
-    o.mode = 1;
-    o.dataDir = (std::filesystem::temp_directory_path() / "dartslice-bench").string();
-    std::filesystem::remove_all(o.dataDir);
-    Debug::SetEchoLevel(LogLevel::Error);
-    auto app = std::make_unique<App>(o);
-    app->Init();
-    app->Step();
-    return app;
-}
+std::unique_ptr<App> StartGame() { return StartGameApp(); }
 
-std::shared_ptr<Template> T(const char* path) { return Resources::Load<Template>(path); }
+std::shared_ptr<Template> T(const char* path) { return BenchTemplate(path); }
 
 // 10 enemies standing, 5 blades flying high above them, 40 pieces resting on the ground.
 void BuildBusyLevel()
@@ -54,20 +43,7 @@ void BuildBusyLevel()
         GameObject* blade = Instantiate(T("Weapons/Slicer1"), Vector3{-4.f + 2.f * float(i), 25.f, 10.f}, Quaternion::identity());
         blade->GetComponent<Rigidbody>()->SetVelocity({0, 0.3f, 0});
     }
-    auto* slicer = World::Get().FindObjectOfType<SlicerController>();
-    for (int i = 0; i < 20; ++i) {
-        Vector3 at{-5.f + 2.5f * float(i % 5), 1.f, 14.f + 2.5f * float(i / 5)};
-        GameObject* e = Instantiate(T("Enemies/Melee"), at, Quaternion::Euler(0, 180, 0));
-        auto hull = SliceObject(e, e->transform()->GetPosition() + Vector3{0, 0.1f, 0}, Vector3(0.3f, 1, 0).Normalized());
-        if (!hull) continue;
-        for (GameObject* piece : {hull->CreateLowerHull(e, nullptr), hull->CreateUpperHull(e, nullptr)}) {
-            slicer->AddHullComponents(piece);
-            // Kept for the measurement instead of fading away.
-            World::Get().DestroyImmediate(piece->GetComponent<CutPiece>());
-            piece->tag = "Untagged";
-        }
-        World::Get().DestroyImmediate(e);
-    }
+    AddCutPieces(20, "Enemies/Melee", {-5.f, 1.f, 14.f});
 }
 
 void BM_FrameOfBusyLevel(benchmark::State& state)

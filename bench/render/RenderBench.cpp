@@ -1,7 +1,9 @@
 // One frame of the GLES3 back-end, offscreen on whatever driver is there (llvmpipe without a
-// GPU): 500 mesh renderers over 50 distinct meshes under one light with shadows, and 200
-// widgets over them. cpu_ms is the main thread's CPU time to submit the frame (the renderer's
-// Render: culling, batching, instance upload and draw calls); draw_calls counts them.
+// GPU). BM_FrameSubmission: 500 mesh renderers over 50 distinct meshes under one light with
+// shadows, and 200 widgets over them. BM_LevelScene: the game scene as the player sees it in a
+// busy moment, its scenery and HUD included: 10 enemies of every kind, 5 blades in flight, 40 cut
+// pieces. cpu_ms is the main thread's CPU time to submit the frame (the renderer's Render:
+// culling, batching, instance upload and draw calls); draw_calls counts them.
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -18,7 +20,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
+#include "bench/support/BusyLevel.h"
 #include "bench/support/WidgetGrid.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/level/LevelManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +84,33 @@ void BuildScene(bool shadows)
     BuildWidgetGrid(200, Color(1, 0.5f, 0.4f, 0.8f));
 }
 
+// Submits the frame `iterations` times and reports the counters of BM_FrameSubmission.
+template <class Fill>
+void MeasureSubmission(benchmark::State& state, RenderSystem& renderer, Fill&& fill)
+{
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill();
+        state.ResumeTiming();
+        auto w0 = std::chrono::steady_clock::now();
+        double c0 = ThreadCpuMs();
+        renderer.Render();
+        cpu += ThreadCpuMs() - c0;
+        state.PauseTiming();
+        renderer.Backend().Finish();
+        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
+        state.ResumeTiming();
+    }
+    const RenderStats& s = renderer.LastStats();
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
+    state.counters["frame_ms"] = wall / double(state.iterations()); // submission plus the driver's drawing
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["renderers"] = s.meshInstances;
+    state.counters["effect_vertices"] = s.effectVertices;
+    state.counters["quads"] = s.quads2D;
+}
+
 void BM_FrameSubmission(benchmark::State& state)
 {
     const bool shadows = state.range(0) != 0;
@@ -106,31 +138,43 @@ void BM_FrameSubmission(benchmark::State& state)
         renderer.Backend().Finish();
     }
 
-    double cpu = 0, wall = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        UISystem::Fill(DrawList2D::Current());
-        state.ResumeTiming();
-        auto w0 = std::chrono::steady_clock::now();
-        double c0 = ThreadCpuMs();
-        renderer.Render();
-        cpu += ThreadCpuMs() - c0;
-        state.PauseTiming();
-        renderer.Backend().Finish();
-        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
-        state.ResumeTiming();
-    }
-    const RenderStats& s = renderer.LastStats();
-    state.counters["cpu_ms"] = cpu / double(state.iterations());
-    state.counters["frame_ms"] = wall / double(state.iterations()); // submission plus the driver's drawing
-    state.counters["draw_calls"] = s.drawCalls;
-    state.counters["renderers"] = s.meshInstances;
-    state.counters["quads"] = s.quads2D;
+    MeasureSubmission(state, renderer, [] { UISystem::Fill(DrawList2D::Current()); });
     World::Get().RemoveSystem(&renderer);
     World::Get().RemoveSystem(&UISystem::Get());
     World::Reset();
 }
 
+void BM_LevelScene(benchmark::State& state)
+{
+    auto app = StartGameApp(true);
+    RenderSystem* renderer = RenderSystem::Current();
+    if (!renderer || std::string(renderer->Backend().Name()) == "null") {
+        state.SkipWithError("no OpenGL ES context for the offscreen game");
+        return;
+    }
+    auto flow = LevelManager::Instance();
+    flow->StartLevel(true);
+    GameObject* level = flow->currentLevel.Get();
+    const char* kinds[] = {"Enemies/Melee", "Enemies/Tank", "Enemies/Ranged", "Enemies/Ragdoll"};
+    for (int i = 0; i < 10; ++i)
+        Instantiate(BenchTemplate(kinds[i % 4]), Vector3{-4.5f + float(i), 1.f, 8.f + float(i % 3) * 2.f}, Quaternion::Euler(0, 180, 0),
+                    level->transform());
+    AddCutPieces(20, "Enemies/Melee", {-5.f, 1.f, 14.f});
+    for (int i = 0; i < 120; ++i) app->Step(); // the pieces come to rest, caches warm
+    // Five blades crossing the view above the figures, long enough to draw their whole trails.
+    for (int i = 0; i < 5; ++i) {
+        std::string weapon = "Weapons/Slicer" + std::to_string(i + 1);
+        GameObject* blade = Instantiate(BenchTemplate(weapon.c_str()), Vector3{-3.f + 1.5f * float(i), 4.2f, 5.f + float(i)},
+                                        Quaternion::Euler(0, 0, float(i) * 8.f - 16.f));
+        blade->GetComponent<Rigidbody>()->SetVelocity({6, 0, 1});
+    }
+    for (int i = 0; i < 15; ++i) app->Step();
+    MeasureSubmission(state, *renderer, [] { UISystem::Fill(DrawList2D::Current()); });
+    state.counters["enemies"] = double(World::Get().FindGameObjectsWithTag("Enemy").size());
+    app->Shutdown();
+}
+
 } // namespace
 
+BENCHMARK(BM_LevelScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameSubmission)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

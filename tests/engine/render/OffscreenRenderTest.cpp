@@ -1,12 +1,14 @@
 // Real frames through SDL's offscreen driver and the GLES3 back-end, read back pixel by pixel.
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlowLine.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TrailRibbon.h"
 #include "engine/render/backend/GlesRenderBackend.h"
 #include "engine/render/backend/SdlGlWindow.h"
 
@@ -224,6 +226,98 @@ TEST_F(Offscreen, GlowLineBrightensAlongItsLengthOnly)
     EXPECT_LT(halo.b, centre.b);
     ExpectPixel(At(W / 2, H / 2 + 30), 26, 26, 26, 1, "far from the line");
     ExpectPixel(At(4, H / 2), 26, 26, 26, 1, "past its end");
+}
+
+TEST_F(Offscreen, OverlayColourTintsByItsAlphaAndRenderOffsetMovesOnlyThePicture)
+{
+    MakeCamera({0, 0, -5}, Color::black());
+    auto mat = std::make_shared<Material>();
+    mat->color = Color(1, 0, 0);
+    mat->lit = false;
+    MeshRenderer* box = MakeBox({0, 0, 0}, {1, 1, 1}, mat);
+    box->overlayColor = Color(1, 1, 1, 0.5f);
+    Draw();
+    ExpectPixel(At(W / 2, H / 2), 255, 128, 128, 2, "half-way to white");
+
+    box->overlayColor = Color(1, 1, 1, 0);
+    // One unit to the right in the picture; the transform stays where it was.
+    box->SetRenderOffset({1, 0, 0}, Quaternion::identity(), Vector3::one());
+    Draw();
+    EXPECT_EQ(box->transform()->GetPosition(), Vector3(0, 0, 0));
+    ExpectPixel(At(W / 2, H / 2), 0, 0, 0, 1, "moved away from the centre");
+    Pixel right = At(W / 2 + 18, H / 2);
+    EXPECT_GT(right.r, 200) << "drawn at the offset";
+    box->ClearRenderOffset();
+    Draw();
+    ExpectPixel(At(W / 2, H / 2), 255, 0, 0, 1, "back in place");
+}
+
+TEST_F(Offscreen, BlobShadowDarkensTheGroundUnderTheObjectAndFadesWithHeight)
+{
+    Camera* cam = MakeCamera({0, 4, 0}, Color::black());
+    cam->transform()->SetEulerAngles({90, 0, 0}); // looking straight down
+    auto ground = std::make_shared<Material>();
+    ground->color = Color(1, 1, 1);
+    ground->lit = false;
+    MakeBox({0, -0.5f, 0}, {20, 1, 20}, ground);
+    GameObject* figure = GameObject::Create("Figure");
+    auto* blob = figure->AddComponent<BlobShadow>();
+    blob->radius = 1.f;
+    blob->opacity = 0.6f;
+    blob->fadeHeight = 2.f;
+    Draw();
+    Pixel under = At(W / 2, H / 2);
+    EXPECT_LT(under.r, 130) << "dark under the object";
+    ExpectPixel(At(4, 4), 255, 255, 255, 1, "the ground beyond the shadow");
+    figure->transform()->SetPosition({0, 1.5f, 0});
+    Draw();
+    Pixel high = At(W / 2, H / 2);
+    EXPECT_GT(high.r, under.r + 40) << "fainter when the object is high above the ground";
+    figure->transform()->SetPosition({0, -2, 0});
+    Draw();
+    ExpectPixel(At(W / 2, H / 2), 255, 255, 255, 1, "none below the ground");
+}
+
+TEST_F(Offscreen, TrailRibbonFollowsThePathAndFadesBehind)
+{
+    MakeCamera({0, 0, -5}, Color::black());
+    GameObject* go = GameObject::Create("Blade");
+    auto* trail = go->AddComponent<TrailRibbon>();
+    trail->lifetime = 0.5f;
+    trail->startWidth = 0.4f;
+    trail->endWidth = 0.4f;
+    trail->color = Color(0, 1, 0, 1);
+    trail->additive = true;
+    // From the left edge to the middle over a few frames.
+    for (int i = 0; i <= 10; ++i) {
+        go->transform()->SetPosition({-2.f + 0.2f * float(i), 0, 0});
+        Draw();
+    }
+    Pixel head = At(W / 2 - 2, H / 2);
+    Pixel tail = At(W / 2 - 30, H / 2);
+    EXPECT_GT(head.g, 120) << "bright near the object";
+    EXPECT_GT(tail.g, 5) << "the path behind it is drawn";
+    EXPECT_LT(tail.g, head.g) << "and fades with age";
+    ExpectPixel(At(W / 2 + 20, H / 2), 0, 0, 0, 1, "nothing ahead of the object");
+    ExpectPixel(At(W / 2 - 10, H / 2 + 20), 0, 0, 0, 1, "nothing beside the path");
+    trail->emitting = false;
+    for (int i = 0; i < 40; ++i) Draw();
+    EXPECT_TRUE(trail->Points().empty()) << "old points are dropped";
+    ExpectPixel(At(W / 2 - 10, H / 2), 0, 0, 0, 1, "the trail is gone");
+}
+
+TEST_F(Offscreen, SkyGradientRunsFromTheHorizonColourUpToTheTopColour)
+{
+    Camera* cam = MakeCamera({0, 0, 0}, Color(1, 0, 0));
+    cam->fieldOfView = 90;
+    cam->skyGradient = true;
+    cam->skyTopColor = Color(0, 0, 1);
+    Draw();
+    Pixel top = At(W / 2, H - 2), middle = At(W / 2, H / 2), bottom = At(W / 2, 2);
+    EXPECT_GT(top.b, top.r) << "bluer towards the top";
+    EXPECT_GT(middle.r, 200) << "the horizon colour at eye level";
+    EXPECT_GT(bottom.r, 200) << "and below it";
+    EXPECT_LT(bottom.b, 60);
 }
 
 } // namespace

@@ -61,11 +61,12 @@ TEST_P(PrimitiveShapes, FacesPointOutwardsAndAgreeWithNormals)
     EXPECT_NEAR(m->bounds.size().z, c.size.z, 1e-4f) << c.name;
 }
 
-PrimitiveDesc BladeDesc()
+PrimitiveDesc BladeDesc(float bevel = 0.f)
 {
     PrimitiveDesc d;
     d.shape = PrimitiveShape::Blade;
     d.thickness = 0.1f;
+    d.bevel = bevel;
     return d;
 }
 
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"short capsule", Desc(PrimitiveShape::Capsule, {}, 0.5f, 0.5f), {1, 1, 1}, true},
                       ShapeCase{"cylinder", Desc(PrimitiveShape::Cylinder, {}, 1.f, 0.5f), {2, 0.5f, 2}, true},
                       ShapeCase{"plane", Desc(PrimitiveShape::Plane, {4, 1, 2}), {4, 0, 2}, false},
-                      ShapeCase{"blade", BladeDesc(), {0.24f, 1, 0.1f}, false}),
+                      ShapeCase{"blade", BladeDesc(), {0.24f, 1, 0.1f}, false},
+                      ShapeCase{"bevelled blade", BladeDesc(0.3f), {0.24f, 1, 0.1f}, false}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -143,6 +145,33 @@ TEST(Primitives, SharedMeshesAreOnePerDescription)
     EXPECT_NE(ma, Primitives::Shared(c));
     World::Reset();
     EXPECT_NE(ma, Primitives::Shared(a)) << "a reset starts a fresh cache";
+}
+
+// The bevel: the faces shrink to (1 - bevel) of the outline and slope out to a sharp rim at z = 0
+// that keeps the full outline; the hub stands out of both faces in its own sub-mesh.
+TEST(Blade, BevelShrinksTheFacesToASharpRimAndTheHubIsItsOwnSubMesh)
+{
+    std::vector<Vector2> square{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    MeshPtr m = Primitives::CreateBlade(square, 0.1f, 0.4f, 0.1f, 0.3f);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->subMeshes.size(), 2u);
+    EXPECT_NEAR(FrontArea(*m), 0.6f * 0.6f, 1e-4f);
+    float rimReach = 0;
+    for (uint32_t i : m->subMeshes[0]) {
+        const Vector3& v = m->vertices[i];
+        if (std::fabs(v.z) < 1e-6f) rimReach = std::max(rimReach, std::fabs(v.x));
+        else EXPECT_LE(std::fabs(v.x), 0.3f + 1e-5f) << "face corners lie inside the rim";
+    }
+    EXPECT_NEAR(rimReach, 0.5f, 1e-5f);
+    Bounds hub;
+    bool first = true;
+    for (uint32_t i : m->subMeshes[1]) {
+        if (first) hub = Bounds(m->vertices[i], {});
+        else hub.Encapsulate(m->vertices[i]);
+        first = false;
+    }
+    EXPECT_NEAR(hub.size().x, 0.2f, 1e-4f);
+    EXPECT_NEAR(hub.size().z, 0.3f, 1e-4f) << "the hub stands out of both faces";
 }
 
 } // namespace

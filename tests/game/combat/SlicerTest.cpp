@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/slicing/SliceObject.h"
+#include "engine/render/TrailRibbon.h"
+#include "game/combat/BladeFeel.h"
 #include "game/combat/CutPiece.h"
 #include "game/combat/SlicerController.h"
 #include "game/level/DataManager.h"
@@ -155,6 +157,31 @@ TEST_F(Blade, ASurvivorGetsTheBladeStuckAndAKillIsCut)
     EXPECT_TRUE(rig->isShaking);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f); // a stick shake has no slow motion
     EXPECT_EQ(SlicerController::totalCuts, 0);
+}
+
+// The picture of a stuck blade: its body quivers, settles back into its tilt, and the trail stops.
+TEST_F(Blade, AStuckWeaponQuiversThenSettlesAndItsTrailStops)
+{
+    Cuttable* target = Target("Enemies/Melee", {0, 1, 5}, 30);
+    app->Step();
+    GameObject* weapon = Instantiate(Resources::Load<Template>("Weapons/Slicer1"), Vector3{0, 1.1f, 5}, Quaternion::identity());
+    auto* feel = weapon->GetComponent<BladeFeel>();
+    ASSERT_TRUE(feel);
+    Transform* body = feel->body->transform();
+    Quaternion rest = body->GetLocalRotation();
+    app->Step();
+    ASSERT_EQ(weapon->transform()->GetParent(), target->transform());
+    EXPECT_TRUE(feel->IsStuck());
+    float widest = 0;
+    for (int i = 0; i < 20; ++i) {
+        app->Step();
+        widest = std::max(widest, Quaternion::Angle(body->GetLocalRotation(), rest));
+    }
+    EXPECT_GT(widest, 5.f) << "it quivers";
+    EXPECT_FALSE(weapon->GetComponent<TrailRibbon>()->emitting);
+    app->StepSeconds(1);
+    EXPECT_LT(Quaternion::Angle(body->GetLocalRotation(), rest), 0.01f) << "and comes to rest in its tilt";
+    EXPECT_FLOAT_EQ(target->currentHealth, 20.f);
 }
 
 TEST_F(Blade, TenHealthHitForTenIsCutWithBurstSoundShakeAndSlowMotion)
