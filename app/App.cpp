@@ -67,6 +67,7 @@ bool App::Init()
     World::Reset();
     Application::quitRequested = false;
     Application::isPaused = false;
+    unreadableScene.clear();
     Application::isHeadless = opts.headless;
     Screen::width = opts.windowWidth;
     Screen::height = opts.windowHeight;
@@ -138,12 +139,18 @@ bool App::Init()
     }
     // --- end game
     initialised = true;
+    // Without a scene there is no game: the run ends instead of idling in an empty scene.
+    SceneManager::OnUnreadableScene([this](const std::string& scenePath) {
+        if (unreadableScene.empty()) unreadableScene = scenePath;
+        Debug::LogError("Cannot go on: the scene " + scenePath + " could not be loaded");
+        Application::Quit();
+    });
     // A dump loads its scene itself, without starting one.
     if (opts.startEmpty) {
         World::Get().CreateScene("Empty", -1);
     } else if (opts.dumpScene.empty()) {
         bool started = opts.scene.empty() ? SceneManager::LoadSceneNow(0) : SceneManager::LoadSceneNow(opts.scene);
-        if (!started) {
+        if (!started || !unreadableScene.empty()) {
             Debug::LogError("Cannot start: the start scene could not be loaded");
             return false;
         }
@@ -179,14 +186,14 @@ int App::Run()
         std::printf("%s\n", text.c_str());
         std::fflush(stdout);
         Shutdown();
-        return 0;
+        return unreadableScene.empty() ? 0 : 1;
     }
     // --- end content
     while (!Finished()) Step();
     if (opts.summary) std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);
     Shutdown();
-    return 0;
+    return unreadableScene.empty() ? 0 : 1;
 }
 
 std::string App::SummaryJson() const

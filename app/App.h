@@ -34,6 +34,8 @@ public:
     // The scripted pointer of headless runs (tests, autoplay); null with a real input device.
     engine::ScriptedInput* Pointer() const { return scripted.get(); }
     bool Finished() const;
+    // The scene file that could not be read ("Scenes/Game"), or "" while every scene loaded.
+    const std::string& UnreadableScene() const { return unreadableScene; }
     class Autoplay* AutoplayBot() const { return autoplay.get(); }
     // --- render: the picture side of the run (never null after Init)
     RenderHost* Render() const { return renderHost.get(); }
@@ -55,4 +57,6 @@ private:
     std::unique_ptr<RenderHost> renderHost; // --- render: window, offscreen surface or none
     long frames = 0;
     bool initialised = false;
+    // A scene of the build could not be read: the run cannot go on and ends with status 1.
+    std::string unreadableScene;
 };

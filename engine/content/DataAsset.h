@@ -1,6 +1,7 @@
 #pragma once
 // Base of authored data assets (catalogues, tables, settings): a JSON file with a "type".
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -13,6 +14,9 @@ public:
     virtual void Reflect(Fields& f) {}
     // Runs after the fields were loaded.
     virtual void OnLoaded() {}
+    // A warning about a loaded value the behaviour cannot use, naming the file and the field
+    // ("levels[2].time"); the caller keeps a sound value in its place.
+    void ReportField(std::string_view field, std::string_view problem) const;
     std::string name; // the resource path it was loaded from
 };
 

@@ -30,21 +30,29 @@ GameObject* Construct(Build&& build, Place&& place)
     return go;
 }
 
+void ReportMissing(std::string_view what)
+{
+    std::string line = "Instantiate: the template is missing";
+    if (!what.empty()) line += " (" + std::string(what) + ")";
+    Debug::LogError(line);
+}
+
 } // namespace
 
-GameObject* Instantiate(const std::shared_ptr<Template>& tpl, Transform* parent)
+GameObject* Instantiate(const std::shared_ptr<Template>& tpl, Transform* parent, std::string_view what)
 {
     if (!tpl) {
-        Debug::LogError("Instantiate: the template is missing");
+        ReportMissing(what);
         return nullptr;
     }
     return Construct([&](content::TreeBuilder& b) { return b.BuildTemplate(*tpl, parent); }, [](GameObject*) {});
 }
 
-GameObject* Instantiate(const std::shared_ptr<Template>& tpl, Vector3 position, Quaternion rotation, Transform* parent)
+GameObject* Instantiate(const std::shared_ptr<Template>& tpl, Vector3 position, Quaternion rotation, Transform* parent,
+                        std::string_view what)
 {
     if (!tpl) {
-        Debug::LogError("Instantiate: the template is missing");
+        ReportMissing(what);
         return nullptr;
     }
     return Construct([&](content::TreeBuilder& b) { return b.BuildTemplate(*tpl, parent); },

@@ -13,10 +13,11 @@
 namespace engine {
 
 // Under `parent` (the scene root when null), the template's own placement taken relative to it.
-GameObject* Instantiate(const std::shared_ptr<Template>& tpl, Transform* parent = nullptr);
+// A null template is logged with `what` names it ("the template of weapon 3") and gives null.
+GameObject* Instantiate(const std::shared_ptr<Template>& tpl, Transform* parent = nullptr, std::string_view what = {});
 // Under `parent`, at a world position and rotation.
 GameObject* Instantiate(const std::shared_ptr<Template>& tpl, Vector3 position, Quaternion rotation,
-                        Transform* parent = nullptr);
+                        Transform* parent = nullptr, std::string_view what = {});
 // Loads the template by resource path first; null (and a log line) when it is missing.
 GameObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "engine/content/JsonValue.h"
 
+#include "engine/core/JsonDepth.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -28,6 +30,10 @@ JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
 JsonValue JsonValue::Parse(std::string_view text)
 {
     JsonValue v;
+    if (std::string deep = JsonNestingProblem(text); !deep.empty()) {
+        v.error = deep;
+        return v;
+    }
     try {
         v.impl = std::make_unique<Impl>(Impl{nlohmann::json::parse(text.begin(), text.end())});
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace engine {
 
@@ -32,6 +33,19 @@ BuildSettings& Settings()
 {
     static BuildSettings s;
     return s;
+}
+
+std::function<void(const std::string&)>& UnreadableHandler()
+{
+    static std::function<void(const std::string&)> h;
+    return h;
+}
+
+// The scene opens empty (after the log line); the owner of the run may decide it cannot go on.
+json Unreadable(const SceneEntry& scene)
+{
+    if (auto& h = UnreadableHandler()) h(scene.path);
+    return json::array();
 }
 
 std::string NameOfPath(const std::string& path)
@@ -110,12 +124,13 @@ json ReadScene(const SceneEntry& scene)
     json j;
     if (file.empty()) {
         Debug::LogError(display + ": missing under " + Resources::Root());
-        return json::array();
+        return Unreadable(scene);
     }
-    if (!content::ParseJsonFile(file, display, j)) return json::array();
-    if (!j.is_object() || !j.contains("objects")) {
-        Debug::LogError(display + ": a scene is {\"objects\": [...]}, not " + std::string(content::KindName(j)));
-        return json::array();
+    if (!content::ParseJsonFile(file, display, j)) return Unreadable(scene);
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+        Debug::LogError(display + ": a scene is {\"objects\": [...]}, not " +
+                        std::string(content::KindName(j.is_object() && j.contains("objects") ? j["objects"] : j)));
+        return Unreadable(scene);
     }
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "objects") Debug::LogWarning(display + ": field \"" + it.key() + "\": unknown key (ignored)");
@@ -219,6 +234,7 @@ StaticReset g_reset([] {
     Loader().loads.clear();
     Loader().added = false;
     Settings() = BuildSettings{};
+    UnreadableHandler() = nullptr;
 });
 
 void RequestLoad(const SceneEntry& scene)
@@ -378,5 +394,10 @@ std::string SceneManager::DumpActiveScene()
 }
 
 void SceneManager::ReloadBuildSettings() { Settings() = BuildSettings{}; }
+
+void SceneManager::OnUnreadableScene(std::function<void(const std::string& scenePath)> handler)
+{
+    UnreadableHandler() = std::move(handler);
+}
 
 } // namespace engine

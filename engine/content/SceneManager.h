@@ -6,6 +6,7 @@
 #include "engine/content/AsyncOperation.h"
 #include "engine/core/Scene.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ public:
 
     // Reads the build settings again (after the resource root changed).
     static void ReloadBuildSettings();
+    // Called (with "Scenes/Game") whenever a scene file is missing or broken, after the log line;
+    // the scene then opens empty.
+    static void OnUnreadableScene(std::function<void(const std::string& scenePath)> handler);
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Statics.h"
 #include "engine/net/Http.h"
+#include "engine/net/Services.h"
 
 #include <curl/curl.h>
 
@@ -74,7 +75,9 @@ std::shared_ptr<net::HttpTransfer> HttpSystem::Start(std::string url, double tim
         t->done = true;
         return t;
     }
-    long timeoutMs = std::clamp(long(timeoutSeconds * 1000.0), 1L, 600000L);
+    // Clamped while still a double: converting an out-of-range double to an integer is undefined.
+    if (!(timeoutSeconds > 0)) timeoutSeconds = Services::TimeoutSeconds();
+    long timeoutMs = long(std::clamp(timeoutSeconds, 0.001, Services::MAX_TIMEOUT_SECONDS) * 1000.0);
     curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());

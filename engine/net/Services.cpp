@@ -1,10 +1,12 @@
 #include "engine/net/Services.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Statics.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +60,10 @@ bool Services::Load(const std::string& filePath)
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (std::string deep = JsonNestingProblem(text.str()); !deep.empty()) {
+        Debug::LogError("Services: " + filePath + ": " + deep + "; using the local stand-in services");
+        return false;
+    }
     nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
     if (doc.is_discarded() || !doc.is_object()) {
         Debug::LogError("Services: " + filePath + " is not a JSON object; using the local stand-in services");
@@ -66,8 +72,14 @@ bool Services::Load(const std::string& filePath)
     bool ok = true;
     ServiceSettings s = Current();
     if (auto t = doc.find("timeoutSeconds"); t != doc.end()) {
-        if (t->is_number() && t->get<double>() > 0) s.timeoutSeconds = t->get<double>();
-        else {
+        if (t->is_number() && t->get<double>() > 0) {
+            s.timeoutSeconds = t->get<double>();
+            if (s.timeoutSeconds > MAX_TIMEOUT_SECONDS) {
+                Debug::LogWarning("Services: " + filePath + ": \"timeoutSeconds\" " + t->dump() + " is beyond the longest wait of " +
+                                  std::to_string(int(MAX_TIMEOUT_SECONDS)) + " s; using that");
+                s.timeoutSeconds = MAX_TIMEOUT_SECONDS;
+            }
+        } else {
             Debug::LogError("Services: " + filePath + ": \"timeoutSeconds\" must be a positive number");
             ok = false;
         }
@@ -109,7 +121,7 @@ double Services::TimeoutSeconds() { return Current().timeoutSeconds; }
 
 void Services::SetTimeoutSeconds(double seconds)
 {
-    if (seconds > 0) Current().timeoutSeconds = seconds;
+    if (seconds > 0) Current().timeoutSeconds = std::min(seconds, MAX_TIMEOUT_SECONDS);
 }
 
 } // namespace engine

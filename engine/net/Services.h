@@ -22,7 +22,7 @@ public:
     static std::string Url(std::string_view name);
     static bool Has(std::string_view name);
     static void Set(std::string name, std::string url);
-    // Default timeout of a request, seconds.
+    // Default timeout of a request, seconds (at most MAX_TIMEOUT_SECONDS).
     static double TimeoutSeconds();
     static void SetTimeoutSeconds(double seconds);
     // Back to the built-in defaults.
@@ -30,6 +30,8 @@ public:
 
     // Port of the local stand-in services (tools/services) that the defaults point at.
     static constexpr int STANDIN_PORT = 18642;
+    // The longest a request may wait; longer settings are cut to it.
+    static constexpr double MAX_TIMEOUT_SECONDS = 600.0;
 };
 
 } // namespace engine

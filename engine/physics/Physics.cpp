@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Statics.h"
 #include "engine/math/Geometry.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -85,6 +86,10 @@ bool Physics::LoadSettings(const std::string& filePath)
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (std::string deep = JsonNestingProblem(text.str()); !deep.empty()) {
+        Debug::LogError(where + ": " + deep + "; using the default layers and gravity");
+        return false;
+    }
     json doc = json::parse(text.str(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Debug::LogError(where + ": not a JSON object; using the default layers and gravity");

@@ -3,7 +3,14 @@
 #include "engine/core/Statics.h"
 #include "engine/prefs/PrefsStore.h"
 
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <set>
 
 namespace engine {
 
@@ -13,11 +20,62 @@ PrefsStore& Store()
     static PrefsStore s;
     return s;
 }
-StaticReset g_reset([] { Store().Close(); });
+// Keys whose stored value was of another kind and has been reported, once per key and run.
+std::set<std::string, std::less<>>& Reported()
+{
+    static std::set<std::string, std::less<>> r;
+    return r;
+}
+StaticReset g_reset([] {
+    Store().Close();
+    Reported().clear();
+});
+
+const char* KindName(const PrefsStore::Value& v)
+{
+    return std::holds_alternative<int>(v) ? "the whole number" : std::holds_alternative<float>(v) ? "the number" : "the text";
+}
+
+std::string Shown(const PrefsStore::Value& v)
+{
+    if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&v)) return std::to_string(*f);
+    return "\"" + Debug::Excerpt(std::get<std::string>(v), 80) + "\"";
+}
+
+// Reported before the game can write the key again: the line still shows what was stored.
+void Report(std::string_view key, const PrefsStore::Value& v, const char* wanted, const std::string& outcome)
+{
+    if (!Reported().emplace(key).second) return;
+    Debug::LogWarning("Preference \"" + std::string(key) + "\" holds " + KindName(v) + " " + Shown(v) + " where " + wanted +
+                      " belongs; " + outcome);
+}
+
+// A whole number or a number in text: "500", " 42 ", "500.0", "1e3".
+std::optional<double> NumberInText(const std::string& s)
+{
+    const char* b = s.c_str();
+    char* e = nullptr;
+    errno = 0;
+    double d = std::strtod(b, &e);
+    if (e == b || errno == ERANGE) return std::nullopt;
+    while (*e == ' ' || *e == '\t' || *e == '\n' || *e == '\r') ++e;
+    if (*e != '\0' || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+// Rounded and kept to 32 bits.
+int ClampedInt(double d)
+{
+    if (d <= double(INT_MIN)) return INT_MIN;
+    if (d >= double(INT_MAX)) return INT_MAX;
+    return int(std::lround(d));
+}
 } // namespace
 
 bool PlayerPrefs::Open(const std::string& dataDir)
 {
+    Reported().clear();
     return Store().Open((std::filesystem::path(dataDir) / "prefs.db").string());
 }
 
@@ -30,25 +88,49 @@ void PlayerPrefs::Close()
 bool PlayerPrefs::IsOpen() { return Store().IsOpen(); }
 std::string PlayerPrefs::FilePath() { return Store().Path(); }
 
+// A value stored as another kind (by an older build, another tool, a hand edit) is converted
+// when it converts, and reported once either way.
 int PlayerPrefs::GetInt(std::string_view key, int def)
 {
     auto* v = Store().Find(std::string(key));
-    if (auto* i = v ? std::get_if<int>(v) : nullptr) return *i;
-    return def;
+    if (!v) return def;
+    if (auto* i = std::get_if<int>(v)) return *i;
+    std::optional<double> d;
+    if (auto* f = std::get_if<float>(v)) d = std::isfinite(*f) ? std::optional<double>(*f) : std::nullopt;
+    else d = NumberInText(std::get<std::string>(*v));
+    if (!d) {
+        Report(key, *v, "a whole number", "reading " + std::to_string(def));
+        return def;
+    }
+    int converted = ClampedInt(*d);
+    Report(key, *v, "a whole number", "reading " + std::to_string(converted));
+    return converted;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float def)
 {
     auto* v = Store().Find(std::string(key));
-    if (auto* f = v ? std::get_if<float>(v) : nullptr) return *f;
-    return def;
+    if (!v) return def;
+    if (auto* f = std::get_if<float>(v)) return *f;
+    std::optional<double> d;
+    if (auto* i = std::get_if<int>(v)) d = double(*i);
+    else d = NumberInText(std::get<std::string>(*v));
+    if (!d || std::fabs(*d) > double(FLT_MAX)) {
+        Report(key, *v, "a number", "reading " + std::to_string(def));
+        return def;
+    }
+    Report(key, *v, "a number", "reading " + std::to_string(float(*d)));
+    return float(*d);
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view def)
 {
     auto* v = Store().Find(std::string(key));
-    if (auto* s = v ? std::get_if<std::string>(v) : nullptr) return *s;
-    return std::string(def);
+    if (!v) return std::string(def);
+    if (auto* s = std::get_if<std::string>(v)) return *s;
+    std::string text = std::holds_alternative<int>(*v) ? std::to_string(std::get<int>(*v)) : std::to_string(std::get<float>(*v));
+    Report(key, *v, "text", "reading \"" + text + "\"");
+    return text;
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) { Store().Set(std::string(key), value); }

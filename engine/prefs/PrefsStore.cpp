@@ -3,7 +3,10 @@
 
 #include <sqlite3.h>
 
+#include <cfloat>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 
 namespace engine {
@@ -15,6 +18,31 @@ bool Exec(sqlite3* db, const char* sql)
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
     if (err) sqlite3_free(err);
     return rc == SQLITE_OK;
+}
+
+// Another connection holds the file: nothing is wrong with it.
+bool IsLocked(sqlite3* db)
+{
+    int rc = sqlite3_errcode(db) & 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+int ClampedInt(sqlite3_int64 v, const char* key)
+{
+    if (v >= INT_MIN && v <= INT_MAX) return int(v);
+    int c = v < 0 ? INT_MIN : INT_MAX;
+    Debug::LogWarning(std::string("Preference \"") + key + "\" holds " + std::to_string(v) + ", beyond 32 bits; reading " +
+                      std::to_string(c));
+    return c;
+}
+
+float ClampedFloat(double v, const char* key)
+{
+    if (std::isnan(v) || std::fabs(v) <= double(FLT_MAX)) return float(v);
+    float c = v < 0 ? -FLT_MAX : FLT_MAX;
+    Debug::LogWarning(std::string("Preference \"") + key + "\" holds " + std::to_string(v) +
+                      ", beyond the range of a float; reading the largest float");
+    return c;
 }
 } // namespace
 
@@ -64,9 +92,21 @@ bool PrefsStore::Open(const std::string& file)
             Close();
             return false;
         }
-        sqlite3_busy_timeout(db, 2000);
-        if (Prepare() && Load()) return true;
+        sqlite3_busy_timeout(db, lockWaitMs);
+        if (Prepare() && Load()) {
+            sqlite3_busy_timeout(db, SAVE_WAIT_MS);
+            return true;
+        }
         std::string why = sqlite3_errmsg(db);
+        if (IsLocked(db)) {
+            // Healthy but held: setting it aside would lose the player's progress. Nothing is
+            // read or written; the next start tries again.
+            Debug::LogError("Preference store " + file + " is locked by another process (" + why + ") after waiting " +
+                            std::to_string(lockWaitMs) + " ms; playing without saving");
+            Close();
+            values.clear();
+            return false;
+        }
         if (attempt == 0) { SetAside(why.c_str()); values.clear(); continue; }
         Debug::LogError("Preference store " + file + " cannot be used: " + why);
         Close();
@@ -92,8 +132,14 @@ bool PrefsStore::Load()
         const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (!k) continue;
         int kind = sqlite3_column_int(st, 1);
-        if (kind == 0) values[k] = int(sqlite3_column_int64(st, 2));
-        else if (kind == 1) values[k] = float(sqlite3_column_double(st, 3));
+        if (kind < 0 || kind > 2) {
+            // Written by something else: the value is read from whichever column holds one.
+            kind = sqlite3_column_type(st, 2) != SQLITE_NULL ? 0 : sqlite3_column_type(st, 3) != SQLITE_NULL ? 1 : 2;
+            Debug::LogWarning(std::string("Preference \"") + k + "\" has an unknown kind; reading it as " +
+                              (kind == 0 ? "a whole number" : kind == 1 ? "a number" : "text"));
+        }
+        if (kind == 0) values[k] = ClampedInt(sqlite3_column_int64(st, 2), k);
+        else if (kind == 1) values[k] = ClampedFloat(sqlite3_column_double(st, 3), k);
         else {
             const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
             int n = sqlite3_column_bytes(st, 4);

@@ -19,7 +19,13 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
+    // Opens (or creates) the file. A damaged file is set aside and the store starts empty; a file
+    // that another process keeps locked beyond the lock wait is left alone and Open fails.
     bool Open(const std::string& path);
+    // How long Open waits for another process to release the file (a save waits SAVE_WAIT_MS).
+    void SetLockWait(int milliseconds) { lockWaitMs = milliseconds; }
+    static constexpr int LOCK_WAIT_MS = 10000;
+    static constexpr int SAVE_WAIT_MS = 2000;
     void Close();
     bool IsOpen() const { return db != nullptr; }
     const std::string& Path() const { return path; }
@@ -41,6 +47,7 @@ private:
     std::set<std::string, std::less<>> dirty;    // keys to write
     std::set<std::string, std::less<>> removed;  // keys to delete
     bool clearAll = false;
+    int lockWaitMs = LOCK_WAIT_MS;
 };
 
 } // namespace engine

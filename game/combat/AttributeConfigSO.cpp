@@ -13,6 +13,22 @@ float AttributeConfigSO::ValueAtLevel(int level) const
 
 void AttributeConfigSO::OnLoaded()
 {
+    // Damage and size both act as factors: a value of 0 or less would make every blade harmless
+    // or invisible. Such a row keeps the value of the row before it (1 for the first).
+    for (size_t i = 0; i < attributeConfigs.size(); ++i) {
+        AttributeConfig& row = attributeConfigs[i];
+        const std::string at = "attributeConfigs[" + std::to_string(i) + "].";
+        if (!(row.attributeValue > 0.f)) {
+            float sound = i > 0 ? attributeConfigs[i - 1].attributeValue : 1.f;
+            ReportField(at + "attributeValue", "a value of " + std::to_string(row.attributeValue) + " is not above 0; using " +
+                                                   std::to_string(sound));
+            row.attributeValue = sound;
+        }
+        if (row.cost < 0) {
+            ReportField(at + "cost", "a price of " + std::to_string(row.cost) + " would pay the player; using 0");
+            row.cost = 0;
+        }
+    }
     if (int(attributeConfigs.size()) < maxLevel)
         engine::Debug::LogWarning(name + ": maxLevel " + std::to_string(maxLevel) + " but only " +
                                   std::to_string(attributeConfigs.size()) + " rows");

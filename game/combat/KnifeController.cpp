@@ -101,7 +101,8 @@ void KnifeController::SpawnBlade(const WeaponData& weapon, Vector2 screenPoint, 
     Vector3 camPos = cam->transform()->GetPosition();
     Vector3 direction = (aim - camPos).Normalized();
 
-    GameObject* blade = Instantiate(weapon.template_, camPos, Quaternion::identity(), nullptr);
+    GameObject* blade = Instantiate(weapon.template_, camPos, Quaternion::identity(), nullptr,
+                                    "the template of weapon " + std::to_string(weapon.id) + " \"" + weapon.name + "\"");
     if (!blade) return;
     blade->transform()->SetRotation(Quaternion::Euler(0, 0, angle));
     Vector3 own = blade->transform()->GetLocalScale();

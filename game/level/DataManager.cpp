@@ -1,5 +1,6 @@
 #include "game/level/DataManager.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -136,15 +137,23 @@ void DataManager::SetCoin(int value)
     OnCoinChanged.Invoke(coin);
 }
 
-void DataManager::AddCoin(int amount)
+// The balance is a stored 32-bit value: a sum beyond it stops at the largest balance (and says
+// so) instead of wrapping to a debt.
+static int ClampedBalance(long long sum)
 {
-    // Wraps like the stored 32-bit value would instead of overflowing.
-    SetCoin(int(uint32_t(coin) + uint32_t(amount)));
+    if (sum > INT_MAX || sum < INT_MIN) {
+        engine::Debug::LogWarning("DataManager: a coin balance of " + std::to_string(sum) + " is beyond 32 bits; keeping " +
+                                  std::to_string(sum > 0 ? INT_MAX : INT_MIN));
+        return sum > 0 ? INT_MAX : INT_MIN;
+    }
+    return int(sum);
 }
+
+void DataManager::AddCoin(int amount) { SetCoin(ClampedBalance((long long)coin + amount)); }
 
 bool DataManager::SpendCoin(int amount)
 {
     if (coin < amount) return false;
-    SetCoin(int(uint32_t(coin) - uint32_t(amount)));
+    SetCoin(ClampedBalance((long long)coin - amount));
     return true;
 }

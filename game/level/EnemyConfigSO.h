@@ -27,4 +27,13 @@ public:
         f("destroyDistance", destroyDistance);
         f("destroyTime", destroyTime);
     }
+    // A health of 0 or less is reported and replaced: such an enemy would die before any hit.
+    void OnLoaded() override
+    {
+        if (maxHealth > 0.f) return;
+        ReportField("maxHealth", "a health of " + std::to_string(maxHealth) + " is not above 0; using " +
+                                     std::to_string(int(DEFAULT_HEALTH)));
+        maxHealth = DEFAULT_HEALTH;
+    }
+    static constexpr float DEFAULT_HEALTH = 10.f;
 };

@@ -2,6 +2,9 @@
 
 #include "game/level/DataManager.h"
 
+#include <set>
+#include <string>
+
 const LevelData* LevelDataSO::GetLevelByIndex(int index) const
 {
     for (const auto& l : levels)
@@ -13,4 +16,28 @@ bool LevelDataSO::IsLevelUnlocked(int levelIndex) const
 {
     if (levelIndex == 1) return true;
     return DataManager::Instance()->GetCurrentLevel() >= levelIndex - 1;
+}
+
+void LevelDataSO::OnLoaded()
+{
+    std::set<int> seen;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        LevelData& l = levels[i];
+        const std::string at = "levels[" + std::to_string(i) + "].";
+        if (!(l.time > 0.f)) {
+            ReportField(at + "time", "a time limit of " + std::to_string(l.time) + " s cannot be won; using " +
+                                         std::to_string(int(DEFAULT_TIME)) + " s");
+            l.time = DEFAULT_TIME;
+        }
+        if (l.reward < 0) {
+            ReportField(at + "reward", "a reward of " + std::to_string(l.reward) + " would take coins; using 0");
+            l.reward = 0;
+        } else if (l.reward > MAX_REWARD) {
+            ReportField(at + "reward", "a reward of " + std::to_string(l.reward) + " is beyond " + std::to_string(MAX_REWARD) +
+                                           "; using " + std::to_string(MAX_REWARD));
+            l.reward = MAX_REWARD;
+        }
+        if (!seen.insert(l.index).second)
+            ReportField(at + "index", "level " + std::to_string(l.index) + " appears more than once; the first entry is used");
+    }
 }

@@ -16,4 +16,10 @@ public:
     int GetTotalLevels() const { return int(levels.size()); }
 
     void Reflect(engine::Fields& f) override { f("levels", levels); }
+    // Reports unusable records and keeps sound values: a time limit above 0, a reward in
+    // 0..MAX_REWARD, one record per level number.
+    void OnLoaded() override;
+
+    static constexpr float DEFAULT_TIME = 60.f;
+    static constexpr int MAX_REWARD = 1'000'000;
 };

@@ -71,7 +71,7 @@ void LevelManager::StartNormalMode()
         return;
     }
     Transform* parent = levelContainer ? levelContainer->transform() : nullptr;
-    currentLevel = Instantiate(record->template_, parent);
+    currentLevel = Instantiate(record->template_, parent, "the template of level " + std::to_string(record->index));
     isLevelActive = true;
     isTimerRunning = true;
     levelTimer = record->time;
@@ -80,7 +80,7 @@ void LevelManager::StartNormalMode()
 void LevelManager::StartInfiniteMode()
 {
     Transform* parent = levelContainer ? levelContainer->transform() : nullptr;
-    currentLevel = Instantiate(infiniteMapTemplate, parent);
+    currentLevel = Instantiate(infiniteMapTemplate, parent, "LevelManager.infiniteMapTemplate");
     isLevelActive = true;
     isTimerRunning = false;
     StopRoutine(monsterSpawnRoutine);
@@ -211,7 +211,7 @@ void LevelManager::SpawnMonster()
     auto& tpl = monsterTemplates[size_t(Random::Range(0, int(monsterTemplates.size())))];
     Vector3 position = GetRandomSpawnPosition();
     Transform* parent = currentLevel ? currentLevel->transform() : nullptr;
-    GameObject* instance = Instantiate(tpl, position, Quaternion::identity(), parent);
+    GameObject* instance = Instantiate(tpl, position, Quaternion::identity(), parent, "a template of LevelManager.monsterTemplates");
     if (!instance) return;
     instance->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
     if (Enemy* e = MonsterEnemy(instance)) {

@@ -80,7 +80,7 @@ bool PowerPanel::ReadNextPowerUp()
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) {
-        Debug::LogError("PowerPanel: stored \"nextPowerUp\" is not a whole number (\"" + text + "\"); the refill is due now");
+        Debug::LogError("PowerPanel: stored \"nextPowerUp\" is not a whole number (\"" + engine::Debug::Excerpt(text) + "\"); the refill is due now");
         return false;
     }
     nextPowerUp = value;

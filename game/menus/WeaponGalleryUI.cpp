@@ -35,7 +35,7 @@ void WeaponGalleryUI::InitializeButtons()
     }
     Transform* parent = buttonParent ? buttonParent->transform() : transform();
     for (size_t i = 0; i < weaponDataSO->weapons.size(); ++i) {
-        GameObject* go = Instantiate(buttonPrefab, parent);
+        GameObject* go = Instantiate(buttonPrefab, parent, "WeaponGalleryUI.buttonPrefab");
         WeaponButtonUI* tile = go ? go->GetComponent<WeaponButtonUI>() : nullptr;
         if (!tile) {
             Debug::LogError("WeaponGalleryUI: the tile template has no WeaponButtonUI; the gallery stays empty");

@@ -3,6 +3,7 @@
 #include "engine/android/AndroidBridge.h"
 #include "engine/android/backend/StandInVideoScreen.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Time.h"
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,10 @@ std::unique_ptr<SimulatedAndroidSide> SimulatedAndroidSide::FromFile(const std::
 
 std::unique_ptr<SimulatedAndroidSide> SimulatedAndroidSide::FromJson(const std::string& text, const std::string& where)
 {
+    if (std::string deep = JsonNestingProblem(text); !deep.empty()) {
+        Debug::LogError("Simulated Android side: " + where + ": " + deep);
+        return nullptr;
+    }
     json doc = json::parse(text, nullptr, false, true);
     if (doc.is_discarded() || !doc.is_object()) {
         Debug::LogError("Simulated Android side: " + where + " is not a JSON object");

@@ -3,7 +3,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Time.h"
 
-#include <algorithm>
 
 namespace engine {
 
@@ -19,6 +18,8 @@ void NullAudioBackend::Play(int channel, const AudioClip& clip, float volume, bo
     ChannelState& s = At(channel);
     s = {clip.name, volume, loop, true};
     plays.push_back({clip.name, volume, loop, channel, std::string(source), Time::time, Time::frameCount});
+    if (plays.size() > KEPT_PLAYS) plays.pop_front();
+    ++counts[clip.name];
 }
 
 void NullAudioBackend::Stop(int channel)
@@ -41,7 +42,8 @@ const NullAudioBackend::ChannelState& NullAudioBackend::Channel(int channel) con
 
 int NullAudioBackend::CountOf(std::string_view clip) const
 {
-    return int(std::count_if(plays.begin(), plays.end(), [&](const AudioPlayRecord& r) { return r.clip == clip; }));
+    auto it = counts.find(clip);
+    return it == counts.end() ? 0 : it->second;
 }
 
 } // namespace engine

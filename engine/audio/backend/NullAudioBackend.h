@@ -1,7 +1,10 @@
 #pragma once
-// Plays nothing and records what would have played: for headless runs and tests.
+// Plays nothing and records what would have played: for headless runs and tests. The record is
+// bounded (the latest plays and a count per clip), so a long headless run stays small.
 #include "engine/audio/AudioBackend.h"
 
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,17 +35,25 @@ public:
     void SetVolume(int channel, float volume) override;
     bool IsChannelPlaying(int channel) const override;
 
-    // Every start, in order.
-    const std::vector<AudioPlayRecord>& Plays() const { return plays; }
-    // How many times a clip was started.
+    // How many starts the record keeps in full; older ones are only counted.
+    static constexpr size_t KEPT_PLAYS = 1024;
+
+    // The latest starts (at most KEPT_PLAYS), in order.
+    const std::deque<AudioPlayRecord>& Plays() const { return plays; }
+    // How many times a clip was started since the record was last cleared.
     int CountOf(std::string_view clip) const;
     // A channel's current state (an idle state for unknown channels).
     const ChannelState& Channel(int channel) const;
-    void ClearRecord() { plays.clear(); }
+    void ClearRecord()
+    {
+        plays.clear();
+        counts.clear();
+    }
 
 private:
     ChannelState& At(int channel);
-    std::vector<AudioPlayRecord> plays;
+    std::deque<AudioPlayRecord> plays;
+    std::map<std::string, int, std::less<>> counts;
     std::vector<ChannelState> channelStates;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/content/internal/JsonReader.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonDepth.h"
 
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,10 @@ bool ParseJsonFile(const std::string& filePath, const std::string& displayName, 
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (std::string deep = JsonNestingProblem(text.str()); !deep.empty()) {
+        Debug::LogError(displayName + ": " + deep);
+        return false;
+    }
     try {
         out = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
         return true;

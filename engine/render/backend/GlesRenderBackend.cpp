@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 
 namespace engine {
@@ -323,6 +324,11 @@ constexpr int SHADOW_MAP_SIZE = 2048;
 // Number of frames between sweeps of GPU copies whose CPU objects are gone.
 constexpr int SWEEP_INTERVAL = 120;
 
+// Frames the driver may still be working on when the next one starts.
+constexpr size_t MAX_FRAMES_IN_FLIGHT = 2;
+// A lost or hung GPU must not stop the game for good: after this the wait gives up.
+constexpr GLuint64 FRAME_FENCE_TIMEOUT_NS = 2'000'000'000;
+
 } // namespace
 
 struct GlesRenderBackend::Impl {
@@ -349,6 +355,8 @@ struct GlesRenderBackend::Impl {
     Matrix4x4 viewProj;
     int width = 1, height = 1;
     long frame = 0;
+    // One fence per frame still on its way through the driver, oldest first.
+    std::deque<GLsync> framesInFlight;
 
     ~Impl()
     {
@@ -550,7 +558,10 @@ struct GlesRenderBackend::Impl {
 };
 
 GlesRenderBackend::GlesRenderBackend() : impl(std::make_unique<Impl>()) {}
-GlesRenderBackend::~GlesRenderBackend() = default;
+GlesRenderBackend::~GlesRenderBackend()
+{
+    for (GLsync f : impl->framesInFlight) glDeleteSync(f);
+}
 
 std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(std::string& error)
 {
@@ -842,6 +853,17 @@ void GlesRenderBackend::Draw2D(const std::vector<Quad2D>& quads)
 void GlesRenderBackend::EndFrame()
 {
     Impl& d = *impl;
+    // Nothing else makes the game thread wait for the GPU when no display paces the swaps (an
+    // offscreen surface, a software driver): the driver would queue frame after frame, each with
+    // its copy of the frame's data. Waiting on the fence of the frame before last keeps at most
+    // MAX_FRAMES_IN_FLIGHT frames queued.
+    if (GLsync f = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) d.framesInFlight.push_back(f);
+    while (d.framesInFlight.size() > MAX_FRAMES_IN_FLIGHT) {
+        GLsync oldest = d.framesInFlight.front();
+        d.framesInFlight.pop_front();
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, FRAME_FENCE_TIMEOUT_NS);
+        glDeleteSync(oldest);
+    }
     if (++d.frame % SWEEP_INTERVAL != 1) return;
     d.Sweep();
     // Asked now and then only: a query waits for a threaded driver to catch up.

@@ -26,7 +26,7 @@ void ChannelSDKComponent::HandlerCallBack(int eventId, const engine::JsonValue& 
     }
     std::optional<int> code = msg.GetInt("iPararm1");
     if (!code) {
-        engine::Debug::LogError(std::string(prefix) + " reply without an integer \"iPararm1\" dropped: " + msg.Dump());
+        engine::Debug::LogError(std::string(prefix) + " reply without an integer \"iPararm1\" dropped: " + engine::Debug::Excerpt(msg.Dump()));
         return;
     }
     // Copied first: the callback may store the next callback of its kind while it runs.

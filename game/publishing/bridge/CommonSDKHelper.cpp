@@ -15,7 +15,7 @@ void CommonSDKHelper::OnMessageFromPlatform2Game(const std::string& strJson)
 {
     engine::JsonValue msg = engine::JsonValue::Parse(strJson);
     if (!msg.IsObject()) {
-        engine::Debug::LogError("CommonSDKHelper: reply from the Android side is not a JSON object, dropped: " + strJson);
+        engine::Debug::LogError("CommonSDKHelper: reply from the Android side is not a JSON object, dropped: " + engine::Debug::Excerpt(strJson));
         return;
     }
     msgQueue.push_back(std::move(msg));
@@ -47,7 +47,7 @@ void CommonSDKHelper::Dispatch(const engine::JsonValue& msg)
 {
     std::optional<int> id = msg.GetInt("iMsgId");
     if (!id) {
-        engine::Debug::LogError("CommonSDKHelper: reply without an integer \"iMsgId\" dropped: " + msg.Dump());
+        engine::Debug::LogError("CommonSDKHelper: reply without an integer \"iMsgId\" dropped: " + engine::Debug::Excerpt(msg.Dump()));
         return;
     }
     int eventId = *id % 100;

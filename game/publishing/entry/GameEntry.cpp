@@ -87,12 +87,12 @@ bool GameEntry::GetPlatformInfoSave()
     }
     engine::JsonValue info = engine::JsonValue::Parse(text);
     if (!info.IsObject()) {
-        engine::Debug::LogError("GameEntry: platform information is not a JSON object: " + text);
+        engine::Debug::LogError("GameEntry: platform information is not a JSON object: " + engine::Debug::Excerpt(text));
         return false;
     }
     bool complete = true;
     auto missing = [&](const char* member) {
-        engine::Debug::LogError(std::string("GameEntry: platform information lacks \"") + member + "\": " + text);
+        engine::Debug::LogError(std::string("GameEntry: platform information lacks \"") + member + "\": " + engine::Debug::Excerpt(text));
         complete = false;
     };
     if (auto v = info.GetString("mServertype")) PlatformMessage::mServertype = *v; else missing("mServertype");
@@ -107,7 +107,7 @@ engine::Routine GameEntry::GetRequest()
     std::string address = PlatformMessage::url();
     engine::HttpResponse response = co_await engine::Http::Get(address);
     if (response.Failed()) {
-        engine::Debug::LogError("请求错误: " + response.error);
+        engine::Debug::LogError("请求错误: " + response.error + " (" + address + ")");
         co_return;
     }
     const char* member = PlatformMessage::mChannel == PlatformMessage::PLATFORM_OPPO   ? "oppo"

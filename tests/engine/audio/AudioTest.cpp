@@ -117,6 +117,18 @@ TEST_F(Audio, NullBackendRecordsWhatPlayedAndWhen)
     EXPECT_EQ(Record().CountOf("击木1"), 1);
 }
 
+TEST_F(Audio, NullBackendRecordStaysBoundedAndKeepsCounting)
+{
+    // A long headless run starts sounds without end: the record keeps the latest, counts all.
+    auto* s = Source("Hit", Clip("击木1", 0.01f));
+    const size_t starts = NullAudioBackend::KEPT_PLAYS * 3 + 5;
+    for (size_t i = 0; i < starts; ++i) s->Play();
+    EXPECT_EQ(Record().Plays().size(), NullAudioBackend::KEPT_PLAYS);
+    EXPECT_EQ(Record().CountOf("击木1"), int(starts));
+    Record().ClearRecord();
+    EXPECT_EQ(Record().CountOf("击木1"), 0);
+}
+
 TEST_F(Audio, ClipsPlayInRealTimeAndEnd)
 {
     // 0.5 s is 30 frames of real time whatever the game's time scale.

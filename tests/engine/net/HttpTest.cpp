@@ -132,6 +132,21 @@ TEST_F(HttpTest, NoAnswerIsAConnectionErrorWithoutStatusOrBody)
     }
 }
 
+// A timeout too large for any clock is cut to the longest wait, not wrapped to a few milliseconds.
+TEST_F(HttpTest, AHugeTimeoutStillWaitsForASlowAnswer)
+{
+    HttpRequest req = Http::Get(server.Url("/slow"), 1e308);
+    std::thread answer([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release = true;
+    });
+    bool done = StepUntilNetwork(app, [&] { return req.Done(); });
+    answer.join();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(req.Response().Failed()) << req.Response().error;
+    EXPECT_EQ(req.Response().body, "late");
+}
+
 TEST(HttpEscape, QueryValuesArePercentEncoded)
 {
     const std::pair<const char*, const char*> cases[] = {

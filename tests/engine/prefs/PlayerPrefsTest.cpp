@@ -5,6 +5,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <filesystem>
@@ -38,7 +39,7 @@ TEST(PlayerPrefs, TypedValuesDefaultsAndDeletion)
     PlayerPrefs::SetString("UnlockedWeapons", "1,3,5");
     PlayerPrefs::SetString("name", "飞镖 ∞");
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 120);
-    EXPECT_EQ(PlayerPrefs::GetFloat("Coin", -1.f), -1.f); // another kind reads as missing
+    EXPECT_EQ(PlayerPrefs::GetFloat("Coin", -1.f), 120.f); // another kind is converted
     EXPECT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::DeleteKey("vol");
     PlayerPrefs::Close();
@@ -188,3 +189,189 @@ TEST(PlayerPrefs, SurvivesKillsAtRandomMoments)
 }
 
 } // namespace
+
+namespace {
+
+// Writes one row straight into a store file, the way another build or tool might have.
+void PutRow(const std::string& db, const char* sql)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                              "ival INTEGER, fval REAL, sval TEXT)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(h);
+}
+
+int AsideCount(const std::string& dir)
+{
+    int n = 0;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find("prefs.db.damaged-") == 0) ++n;
+    return n;
+}
+
+} // namespace
+
+// Odd store files: what the game keeps, what it says, and that nothing is set aside unless the
+// file really is damaged.
+TEST(PlayerPrefs, OddStoreFilesKeepWhatConvertsAndSayWhatDoesNot)
+{
+    struct Case {
+        const char* what;
+        const char* row;  // SQL run on a healthy store holding Coin = 7
+        int coin;         // GetInt("Coin") afterwards
+        const char* said; // a warning line, or "" for none
+    };
+    const Case cases[] = {
+        {"coins as text", "INSERT OR REPLACE INTO prefs VALUES ('Coin', 2, NULL, NULL, '500')", 500,
+         "Preference \"Coin\" holds the text \"500\" where a whole number belongs; reading 500"},
+        {"coins as a real number", "INSERT OR REPLACE INTO prefs VALUES ('Coin', 1, NULL, 500.0, NULL)", 500,
+         "Preference \"Coin\" holds the number 500.000000 where a whole number belongs; reading 500"},
+        {"coins as text that is no number", "INSERT OR REPLACE INTO prefs VALUES ('Coin', 2, NULL, NULL, 'lots')", 0,
+         "Preference \"Coin\" holds the text \"lots\" where a whole number belongs; reading 0"},
+        {"coins beyond 32 bits", "INSERT OR REPLACE INTO prefs VALUES ('Coin', 0, 5000000000, NULL, NULL)", 2147483647,
+         "Preference \"Coin\" holds 5000000000, beyond 32 bits; reading 2147483647"},
+        {"coins far below 32 bits", "INSERT OR REPLACE INTO prefs VALUES ('Coin', 0, -5000000000, NULL, NULL)", -2147483648,
+         "Preference \"Coin\" holds -5000000000, beyond 32 bits; reading -2147483648"},
+        {"a huge real number", "INSERT OR REPLACE INTO prefs VALUES ('Coin', 1, NULL, 1e300, NULL)", 2147483647,
+         "beyond the range of a float"},
+        {"an unknown kind", "INSERT OR REPLACE INTO prefs VALUES ('Coin', 9, 42, NULL, NULL)", 42,
+         "Preference \"Coin\" has an unknown kind; reading it as a whole number"},
+        {"a value of the right kind", "INSERT OR REPLACE INTO prefs VALUES ('Coin', 0, 12, NULL, NULL)", 12, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        PutRow(dir.db(), c.row);
+        LogCapture log;
+        ASSERT_TRUE(PlayerPrefs::Open(dir.path));
+        EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), c.coin);
+        EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), c.coin);
+        if (*c.said) EXPECT_EQ(log.Count(c.said), 1) << "said once, before anything overwrote it";
+        else EXPECT_EQ(log.Entries().size(), 0u);
+        EXPECT_FALSE(log.Contains("damaged"));
+        PlayerPrefs::Close();
+        EXPECT_EQ(AsideCount(dir.path), 0);
+    }
+}
+
+TEST(PlayerPrefs, ValuesOfAnotherKindConvertBetweenNumbersAndText)
+{
+    TempDir dir;
+    PutRow(dir.db(), "INSERT INTO prefs VALUES ('vol', 2, NULL, NULL, ' 0.5 ')");
+    PutRow(dir.db(), "INSERT INTO prefs VALUES ('UnlockedWeapons', 0, 3, NULL, NULL)");
+    PutRow(dir.db(), "INSERT INTO prefs VALUES ('big', 1, NULL, 3e9, NULL)");
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path));
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("vol"), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("UnlockedWeapons"), "3");
+    EXPECT_EQ(PlayerPrefs::GetInt("big"), 2147483647); // clamped, not wrapped
+    PlayerPrefs::Close();
+}
+
+TEST(PlayerPrefs, DamagedFilesOfEveryKindAreSetAsideWithTheirReason)
+{
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& file);
+    };
+    const Case cases[] = {
+        {"random bytes", [](const std::string& f) {
+             std::mt19937 rng(7);
+             std::ofstream out(f, std::ios::binary);
+             for (int i = 0; i < 8192; ++i) out.put(char(rng()));
+         }},
+        {"another schema", [](const std::string& f) {
+             sqlite3* h = nullptr;
+             sqlite3_open(f.c_str(), &h);
+             sqlite3_exec(h, "CREATE TABLE prefs (name TEXT, value BLOB); INSERT INTO prefs VALUES ('Coin', x'00')", nullptr,
+                          nullptr, nullptr);
+             sqlite3_close(h);
+         }},
+        {"an empty file", [](const std::string& f) { std::ofstream(f, std::ios::binary); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.make(dir.db());
+        LogCapture log;
+        ASSERT_TRUE(PlayerPrefs::Open(dir.path));
+        bool damaged = log.Contains(LogLevel::Error, "is damaged");
+        PlayerPrefs::SetInt("Coin", 3);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Close();
+        // An empty file is a new store to SQLite: nothing to set aside.
+        if (std::string(c.what) == "an empty file") EXPECT_FALSE(damaged);
+        else {
+            EXPECT_TRUE(damaged);
+            EXPECT_EQ(AsideCount(dir.path), 1);
+        }
+        ASSERT_TRUE(PlayerPrefs::Open(dir.path));
+        EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 3);
+        PlayerPrefs::Close();
+    }
+}
+
+// Another process holds the file: the game waits, and if the file stays held it plays without
+// saving instead of throwing the player's progress away.
+TEST(PlayerPrefs, ALockedStoreIsWaitedForAndNeverSetAside)
+{
+    TempDir dir;
+    {
+        PrefsStore s;
+        ASSERT_TRUE(s.Open(dir.db()));
+        s.Set("Coin", 900);
+        ASSERT_TRUE(s.Save());
+    }
+    auto lockFor = [&](int ms) {
+        int ready[2];
+        EXPECT_EQ(pipe(ready), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            sqlite3* h = nullptr;
+            sqlite3_open(dir.db().c_str(), &h);
+            sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            char c = 1;
+            if (write(ready[1], &c, 1) != 1) _exit(3);
+            usleep(useconds_t(ms) * 1000);
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            _exit(0);
+        }
+        char c;
+        EXPECT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        return pid;
+    };
+
+    // Held for a moment: the open waits and reads everything.
+    pid_t holder = lockFor(1500);
+    {
+        LogCapture log;
+        PrefsStore s;
+        ASSERT_TRUE(s.Open(dir.db()));
+        EXPECT_EQ(std::get<int>(*s.Find("Coin")), 900);
+        EXPECT_EQ(log.Entries().size(), 0u);
+    }
+    waitpid(holder, nullptr, 0);
+
+    // Held beyond the wait: no store, a clear line, and the file is untouched.
+    holder = lockFor(3000);
+    {
+        LogCapture log;
+        PrefsStore s;
+        s.SetLockWait(300);
+        EXPECT_FALSE(s.Open(dir.db()));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "is locked by another process"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "playing without saving"));
+        EXPECT_FALSE(log.Contains("damaged"));
+        EXPECT_FALSE(s.IsOpen());
+    }
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(AsideCount(dir.path), 0);
+    PrefsStore s;
+    ASSERT_TRUE(s.Open(dir.db()));
+    EXPECT_EQ(std::get<int>(*s.Find("Coin")), 900);
+}
