@@ -210,13 +210,14 @@ void App::Shutdown()
 {
     if (!initialised) return;
     initialised = false;
-    PlayerPrefs::Close();
     if (inputSystem) World::Get().RemoveSystem(inputSystem.get());
     if (gameControl) World::Get().RemoveSystem(gameControl.get()); // --- game
     if (autoplay) World::Get().RemoveSystem(autoplay.get());       // --- game
     if (pressScript) World::Get().RemoveSystem(pressScript.get());
     if (renderHost) renderHost->Shutdown(); // --- render: before the world goes
     World::Reset();
+    // After the world: what the objects store as they are removed (play time, say) is saved too.
+    PlayerPrefs::Close();
     AudioSystem::Get().UseNull(); // --- ui/audio: closes the audio device
     inputSystem.reset();
     gameControl.reset(); // --- game

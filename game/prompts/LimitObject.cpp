@@ -1,7 +1,7 @@
 #include "game/prompts/LimitObject.h"
 
 #include "engine/core/GameObject.h"
-#include "game/publishing/ads/AdLimit.h"
+#include "game/publishing/ads/limit/AdLimit.h"
 #include "game/publishing/ads/AdMgr.h"
 
 void LimitObject::Reflect(engine::Fields& f)

@@ -6,7 +6,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/publishing/ads/AdLimit.h"
+#include "game/publishing/ads/limit/AdLimit.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/ads/AdSdk.h"
 #include "game/publishing/ads/AndroidApkSdk.h"
@@ -14,9 +14,12 @@
 #include "game/publishing/ads/HonorRpkSDK.h"
 #include "game/publishing/ads/HuaweiRpkSDK.h"
 #include "game/publishing/ads/KwaiSDK.h"
-#include "game/publishing/ads/OpenAdLimit.h"
+#include "game/publishing/ads/limit/BrioAdLimit.h"
+#include "game/publishing/ads/limit/NomalADLimit.h"
+#include "game/publishing/ads/limit/QuillAdLimit.h"
+#include "game/publishing/ads/limit/TarnAdLimit.h"
 #include "game/publishing/ads/OppoRpkSDK.h"
-#include "game/publishing/ads/SelectedDatesScriptObject.h"
+#include "game/publishing/ads/limit/SelectedDatesScriptObject.h"
 #include "game/publishing/ads/VivoRpkSDK.h"
 #include "game/publishing/ads/XiaomiRpkSDK.h"
 
@@ -163,8 +166,13 @@ AdSdk* AdMgr::AddSdkFor(AdFrame::Platform platform, engine::GameObject* go)
 
 AdLimit* AdMgr::AddLimitFor(AdLimitType type, engine::GameObject* go)
 {
-    // NormalBlock, TarnSwitchBlock, QuillSwitchBlock, BrioSwitchBlock and any other value.
-    return go->AddComponent<OpenAdLimit>();
+    switch (type) {
+    case AdLimitType::TarnSwitchBlock: return go->AddComponent<TarnAdLimit>();
+    case AdLimitType::QuillSwitchBlock: return go->AddComponent<QuillAdLimit>();
+    case AdLimitType::BrioSwitchBlock: return go->AddComponent<BrioAdLimit>();
+    case AdLimitType::NormalBlock:
+    default: return go->AddComponent<NomalADLimit>();
+    }
 }
 
 void AdMgr::GetDevices() { engine::Debug::Log("现在是ANDROID"); }

@@ -5,6 +5,7 @@
 #include "game/publishing/ads/AdLimitType.h"
 #include "game/publishing/ads/PackType.h"
 #include "game/publishing/ads/Platform.h"
+#include "game/publishing/ads/limit/AdLimitPara.h"
 #include "game/publishing/entry/StartAllData.h"
 
 #include <string>
@@ -23,6 +24,7 @@ struct AdParam {
     std::string PauseNativeId = "PauseNativeId";
     std::string ResultNativeId = "ResultNativeId";
     std::string InsertId = "InsertId";
+    AdLimitPara adLimitPara; // authored as "AdLimitPara": time, date and location limits
     AdLimitType ADLimitType = AdLimitType::NormalBlock;
     std::string VDM_PKG; // package name sent to the remote ad switch
     std::string Changle; // channel name sent to the remote ad switch
@@ -43,6 +45,7 @@ struct AdParam {
         f("PauseNativeId", PauseNativeId);
         f("ResultNativeId", ResultNativeId);
         f("InsertId", InsertId);
+        f("AdLimitPara", adLimitPara);
         f("ADLimitType", ADLimitType);
         f("VDM_PKG", VDM_PKG);
         f("Changle", Changle);

@@ -22,7 +22,7 @@
 #include "game/prompts/ShowAdHelper.h"
 #include "game/prompts/TreasureBtn.h"
 #include "game/prompts/TreasureWnd.h"
-#include "game/publishing/ads/AdLimit.h"
+#include "game/publishing/ads/limit/AdLimit.h"
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdSdk.h"
 #include "game/publishing/ads/Admanager.h"
@@ -30,9 +30,15 @@
 #include "game/publishing/ads/HonorRpkSDK.h"
 #include "game/publishing/ads/HuaweiRpkSDK.h"
 #include "game/publishing/ads/KwaiSDK.h"
-#include "game/publishing/ads/OpenAdLimit.h"
+#include "game/publishing/ads/limit/BrioAdLimit.h"
+#include "game/publishing/ads/limit/BrioOppoRpkAdLimit.h"
+#include "game/publishing/ads/limit/BrioVivoRpkADLimit.h"
+#include "game/publishing/ads/limit/NomalADLimit.h"
+#include "game/publishing/ads/limit/QuillAdLimit.h"
+#include "game/publishing/ads/limit/TarnAdLimit.h"
+#include "game/publishing/report/GameBehaviorMgr.h"
 #include "game/publishing/ads/OppoRpkSDK.h"
-#include "game/publishing/ads/SelectedDatesScriptObject.h"
+#include "game/publishing/ads/limit/SelectedDatesScriptObject.h"
 #include "game/publishing/ads/VivoRpkSDK.h"
 #include "game/publishing/ads/XiaomiRpkSDK.h"
 
@@ -43,7 +49,13 @@ void RegisterAdTypes()
 {
     TypeRegistry::RegisterComponent<AdMgr>("AdMgr");
     TypeRegistry::RegisterComponent<AdLimit>("AdLimit");
-    TypeRegistry::RegisterComponent<OpenAdLimit>("OpenAdLimit");
+    TypeRegistry::RegisterComponent<NomalADLimit>("NomalADLimit");
+    TypeRegistry::RegisterComponent<TarnAdLimit>("TarnAdLimit");
+    TypeRegistry::RegisterComponent<QuillAdLimit>("QuillAdLimit");
+    TypeRegistry::RegisterComponent<BrioAdLimit>("BrioAdLimit");
+    TypeRegistry::RegisterComponent<BrioOppoRpkAdLimit>("BrioOppoRpkAdLimit");
+    TypeRegistry::RegisterComponent<BrioVivoRpkADLimit>("BrioVivoRpkADLimit");
+    TypeRegistry::RegisterComponent<QZR::GameBehaviorMgr>("GameBehaviorMgr");
     TypeRegistry::RegisterComponent<AdSdk>("AdSdk");
     TypeRegistry::RegisterComponent<AndroidApkSdk>("AndroidApkSdk");
     TypeRegistry::RegisterComponent<Admanager>("Admanager");

@@ -1,23 +1,20 @@
 #pragma once
-// One special date of the special-dates asset and the ad type enforced on it (0: none).
-#include "engine/content/Fields.h"
-#include "game/publishing/ads/SerializableDateTime.h"
+// A special day and the ad type enforced on it (0: none).
+#include "game/publishing/ads/limit/SerializableDateTime.h"
 
-#include <cstdio>
 #include <string>
 
 namespace QZR::AdFrame {
 
 struct DateInfo {
     SerializableDateTime date;
-    std::string dateTime; // "yyyy-MM-dd"
-    int type = 0;
+    std::string dateTime; // "yyyy-MM-dd" of date
+    int32_t type = 0;
 
     void SetDateFromString(const SerializableDateTime& d)
     {
-        char text[32];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-        dateTime = text;
+        date = d;
+        dateTime = d.DateString();
     }
     const std::string& GetDateString() const { return dateTime; }
 

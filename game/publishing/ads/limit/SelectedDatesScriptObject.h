@@ -1,7 +1,7 @@
 #pragma once
-// The special-dates asset ("特殊屏蔽SO"): days on which the ad-limit policy enforces an ad type.
+// The special dates of the ad-limit policy, the data asset "特殊屏蔽SO".
 #include "engine/content/DataAsset.h"
-#include "game/publishing/ads/DateInfo.h"
+#include "game/publishing/ads/limit/DateInfo.h"
 
 #include <vector>
 
@@ -15,13 +15,12 @@ public:
 
     std::vector<DateInfo> selectedDates;
 
-    void AddDate(const SerializableDateTime& date, int type)
+    void AddDate(const SerializableDateTime& date, int32_t type)
     {
         DateInfo info;
-        info.date = date;
         info.SetDateFromString(date);
         info.type = type;
-        selectedDates.push_back(info);
+        selectedDates.push_back(std::move(info));
     }
     const std::vector<DateInfo>& GetSelectedDates() const { return selectedDates; }
 

@@ -1,0 +1,286 @@
+#include "game/publishing/report/GameBehaviorMgr.h"
+
+#include "engine/content/JsonValue.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Statics.h"
+#include "engine/core/World.h"
+#include "engine/net/Http.h"
+#include "engine/net/Services.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/publishing/ads/AdMgr.h"
+#include "game/publishing/ads/AdParamScriptObject.h"
+#include "engine/content/RecordJson.h"
+#include "game/publishing/report/JsonResponse.h"
+
+#include <algorithm>
+#include <array>
+#include <random>
+
+using engine::Debug;
+using engine::PlayerPrefs;
+
+namespace QZR {
+
+namespace {
+engine::Ref<GameBehaviorMgr> instance;
+engine::StaticReset resetInstance([] { instance = {}; });
+
+bool OneOf(int value, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), value) != list.end(); }
+
+std::string BehaviorJson(const BehaviorData& d)
+{
+    return engine::RecordToJson(d);
+}
+} // namespace
+
+engine::Ref<GameBehaviorMgr> GameBehaviorMgr::Instance() { return instance; }
+
+std::string GameBehaviorMgr::baseUrl() { return engine::Services::Url("reporting") + "/api/"; }
+std::string GameBehaviorMgr::actionUrl() { return engine::Services::Url("reporting") + "/api/index/huawei"; }
+
+void GameBehaviorMgr::Awake()
+{
+    if (instance && instance.Get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+    StartRoutine(Initialise());
+}
+
+engine::Routine GameBehaviorMgr::Initialise()
+{
+    // The ad manager starts once the player has agreed to the privacy terms; nothing is asked,
+    // stored or reported before.
+    if (!AdFrame::AdMgr::hasInit) {
+        Debug::Log("[GameBehavior] waiting for the ads to start (after the player's agreement)");
+        co_await engine::WaitUntil([] { return AdFrame::AdMgr::hasInit; });
+    }
+    if (!OnInit()) co_return;
+    InitUUID();
+    LoadBehaviorData();
+    CheckIsBuyUser();
+    AdFrame::AdMgr::OnRewardFinish.Add(this, &GameBehaviorMgr::VideoComplete);
+    AdFrame::AdMgr::OnNativeShow.Add(this, &GameBehaviorMgr::AdShow);
+    AdFrame::AdMgr::OnNativeClick.Add(this, &GameBehaviorMgr::AdClick);
+}
+
+bool GameBehaviorMgr::OnInit()
+{
+    auto mgr = AdFrame::AdMgr::Instance();
+    adParamScriptObject = mgr ? mgr->adParamSO : nullptr;
+    if (!adParamScriptObject || adParamScriptObject->adParams.empty()) {
+        Debug::LogWarning("[GameBehavior] no ad parameters; behaviour reporting is off");
+        return false;
+    }
+    const AdFrame::AdParam& p = adParamScriptObject->GetAdParam();
+    packageName = p.PuryingPackName;
+    appId = p.PuryingAppID;
+    return true;
+}
+
+void GameBehaviorMgr::InitUUID()
+{
+    userUUID = PlayerPrefs::GetString(UUID_KEY);
+    if (userUUID.empty()) {
+        userUUID = GenerateUUID();
+        PlayerPrefs::SetString(UUID_KEY, userUUID);
+        PlayerPrefs::Save();
+        Debug::Log("[GameBehavior] Generated new UUID: " + userUUID);
+    } else {
+        Debug::Log("[GameBehavior] Loaded existing UUID: " + userUUID);
+    }
+}
+
+std::string GameBehaviorMgr::GenerateUUID()
+{
+    std::random_device source;
+    std::uniform_int_distribution<int> pick(0, 61);
+    std::string id;
+    for (int i = 0; i < UUID_LENGTH; ++i) id += CHARS[pick(source)];
+    return id;
+}
+
+void GameBehaviorMgr::LoadBehaviorData()
+{
+    std::string text = PlayerPrefs::GetString(BEHAVIOR_DATA_KEY);
+    if (!text.empty()) {
+        engine::JsonValue stored = engine::JsonValue::Parse(text);
+        auto level = stored.GetInt("level_num"), video = stored.GetInt("video_num");
+        auto screen = stored.GetInt("screen_num"), click = stored.GetInt("click_num");
+        if (stored.IsObject() && level && video && screen && click) {
+            behaviorData = {*level, *video, *screen, *click};
+        } else {
+            Debug::LogWarning("[GameBehavior] stored \"behavior_data\" is not a counters record; the counters start again: " +
+                              text.substr(0, 200));
+            behaviorData = {};
+        }
+    }
+    SaveBehaviorData();
+}
+
+void GameBehaviorMgr::SaveBehaviorData()
+{
+    PlayerPrefs::SetString(BEHAVIOR_DATA_KEY, BehaviorJson(behaviorData));
+    PlayerPrefs::Save();
+}
+
+void GameBehaviorMgr::CheckIsBuyUser()
+{
+    int known = PlayerPrefs::GetInt(IS_MAILAING_KEY, -1);
+    if (known == 2) {
+        isBuyUser = false;
+        return;
+    }
+    if (known == 1) {
+        isBuyUser = true;
+        IndexRes();
+        return;
+    }
+    StartRoutine(CheckPackageConfig());
+}
+
+engine::Routine GameBehaviorMgr::CheckPackageConfig()
+{
+    std::string address = baseUrl() + "?" + engine::Http::Query({{"pkg", packageName}});
+    Debug::Log("[GameBehavior] Checking package config: " + address);
+    engine::HttpResponse response = co_await engine::Http::Get(address);
+    if (response.Failed()) {
+        // Only an answer of the service decides; a failure is asked again at the next start.
+        Debug::LogError("[GameBehavior] Package config check failed: " + response.error + " (" + address + ")");
+        isBuyUser = false;
+    } else {
+        Debug::Log("[GameBehavior] Package config response: " + response.body);
+        engine::JsonValue body = engine::JsonValue::Parse(response.body);
+        std::optional<int> code = body.GetInt("code");
+        if (!code) {
+            Debug::LogError("[GameBehavior] the package check's answer has no \"code\"; asked again at the next start");
+            isBuyUser = false;
+        } else {
+            JsonResponse answer{*code, body.GetInt("status").value_or(0)};
+            isBuyUser = answer.code == 1;
+            PlayerPrefs::SetInt(IS_MAILAING_KEY, isBuyUser ? 1 : 2);
+            PlayerPrefs::Save();
+        }
+    }
+    IndexRes();
+}
+
+void GameBehaviorMgr::IndexRes()
+{
+    LoadBehaviorData();
+    Debug::Log(std::string("[GameBehavior] IsBuyUser: ") + (isBuyUser ? "True" : "False"));
+    if (isBuyUser && !counting) StartRoutine(GameTimeCounter());
+    UserActiveReport();
+}
+
+void GameBehaviorMgr::UserActiveReport()
+{
+    if (PlayerPrefs::GetInt(ACTIVE_KEY) == 1 || activeReportInFlight || !isBuyUser) return;
+    activeReportInFlight = true;
+    // Recorded once the service has taken the report, so a failed one is sent again next start.
+    StartRoutine(ReportAction("active", [this] {
+        PlayerPrefs::SetInt(ACTIVE_KEY, 1);
+        PlayerPrefs::Save();
+    }));
+}
+
+engine::Routine GameBehaviorMgr::GameTimeCounter()
+{
+    counting = true;
+    gameTime = storedGameTime = PlayerPrefs::GetInt(GAME_TIME_KEY, 0);
+    for (;;) {
+        int t = gameTime;
+        gameTime = t + 1;
+        if (gameTime - storedGameTime >= GAME_TIME_SAVE_SECONDS) StoreGameTime();
+        if (OneOf(t, {59, 299, 599, 899, 1199, 1499, 1799})) {
+            StoreGameTime();
+            StartRoutine(ReportAction("time" + std::to_string((t + 1) / 60)));
+        } else if (t + 1 > 1810) {
+            break;
+        }
+        co_await engine::WaitSeconds(1.f);
+    }
+    StoreGameTime();
+    counting = false;
+}
+
+void GameBehaviorMgr::StoreGameTime()
+{
+    if (gameTime == storedGameTime) return;
+    PlayerPrefs::SetInt(GAME_TIME_KEY, gameTime);
+    PlayerPrefs::Save();
+    storedGameTime = gameTime;
+}
+
+void GameBehaviorMgr::Update()
+{
+    // Going to the background is the last moment a phone reliably gives us.
+    if (engine::Application::isPaused && !wasPaused && counting) StoreGameTime();
+    wasPaused = engine::Application::isPaused;
+}
+
+void GameBehaviorMgr::OnDestroy()
+{
+    if (counting) StoreGameTime();
+    if (instance.Get() == this) instance = {};
+}
+
+void GameBehaviorMgr::LevelComplete(int levelNumber)
+{
+    if (behaviorData.level_num >= 10) return;
+    ++behaviorData.level_num;
+    SaveBehaviorData();
+    if (OneOf(levelNumber, {1, 2, 4, 6, 8, 10})) StartRoutine(ReportAction("L" + std::to_string(levelNumber)));
+}
+
+void GameBehaviorMgr::VideoComplete()
+{
+    if (behaviorData.video_num >= 5) return;
+    ++behaviorData.video_num;
+    SaveBehaviorData();
+    StartRoutine(ReportAction("show" + std::to_string(behaviorData.video_num)));
+}
+
+void GameBehaviorMgr::AdShow()
+{
+    if (behaviorData.screen_num >= 22) return;
+    ++behaviorData.screen_num;
+    SaveBehaviorData();
+    if (OneOf(behaviorData.screen_num, {4, 6, 8, 10, 14, 18, 22}))
+        StartRoutine(ReportAction("screen" + std::to_string(behaviorData.screen_num)));
+}
+
+void GameBehaviorMgr::AdClick()
+{
+    if (behaviorData.click_num >= 5) return;
+    ++behaviorData.click_num;
+    SaveBehaviorData();
+    StartRoutine(ReportAction("click" + std::to_string(behaviorData.click_num)));
+}
+
+engine::Routine GameBehaviorMgr::ReportAction(std::string action, std::function<void()> onSuccess)
+{
+    if (!isBuyUser) {
+        Debug::Log("[GameBehavior] Not a buy user, skip reporting");
+        co_return;
+    }
+    std::string address = actionUrl() + "?" +
+                          engine::Http::Query({{"pkg", packageName}, {"imei", userUUID}, {"oaid", userUUID},
+                                               {"action", action}, {"APPID", appId}});
+    Debug::Log("[GameBehavior] Request URL: " + address);
+    engine::HttpResponse response = co_await engine::Http::Get(address);
+    if (action == "active") activeReportInFlight = false;
+    if (response.Failed()) {
+        Debug::LogError("[GameBehavior] Request Failed:\nURL: " + address + "\nAction: " + action +
+                        "\nError: " + response.error);
+        co_return;
+    }
+    Debug::Log("[GameBehavior] Request Success:\nURL: " + address + "\nAction: " + action +
+               "\nResponse: " + response.body);
+    if (onSuccess) onSuccess();
+}
+
+} // namespace QZR
