@@ -202,6 +202,17 @@ std::string App::SummaryJson() const
     if (gameControl) gameControl->WriteSummary(fields); // --- game
     if (autoplay) autoplay->WriteSummary(fields);       // --- game
     if (pressScript) pressScript->WriteSummary(fields);
+    // --- net/android: the ids of every message sent to a simulated Android side, in order
+    fields += ",\"androidSent\":[";
+    if (auto* peer = dynamic_cast<SimulatedAndroidSide*>(&AndroidBridge::Get().Side())) {
+        const char* sep = "";
+        for (const auto& m : peer->SentMessages()) {
+            fields += sep + std::to_string(m.id);
+            sep = ",";
+        }
+    }
+    fields += "]";
+    // --- end net/android
     for (auto& w : Writers()) w(fields);
     return "{" + fields + "}";
 }

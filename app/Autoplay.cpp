@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/backend/ScriptedInput.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/KnifeController.h"
 #include "game/combat/SlicerController.h"
@@ -132,13 +133,27 @@ void Autoplay::EndFrame()
     }
 }
 
+bool Autoplay::ButtonUp(const char* name) const
+{
+    GameObject* go = World::Get().Find(name);
+    auto* button = go ? go->GetComponent<Button>() : nullptr;
+    return button && PressScript::IsUp(button);
+}
+
 void Autoplay::PlayMenu()
 {
-    // The main menu: open the mode selection, then pick level mode.
     if (wait > 0) {
         --wait;
         return;
     }
+    // The start panels: agree to the protocol or the privacy window and retry a failed login, as
+    // a player who wants to play would.
+    for (const char* name : {"btn_ok", "ysok", "BtnEnter"})
+        if (ButtonUp(name) && PressButton(name)) {
+            wait = 30;
+            return;
+        }
+    // The main menu: open the mode selection, then pick level mode.
     auto* menu = World::Get().FindObjectOfType<MainUI>();
     if (!menu) return;
     if (Shown(menu->obj_select)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The built-in player: waits for play, picks the nearest live enemy and swipes across it through
-// the real pointer path; at the win panel it presses continue, at the lose panel restart.
+// the real pointer path; at the win panel it presses continue, at the lose panel restart. On the
+// first scene it agrees to the protocol as a player would, so its runs still reach the game.
 // In a window it is a demo mode; headless with --levels N it ends the run at the N-th win.
 #include "app/Options.h"
 #include "engine/core/System.h"
@@ -32,6 +33,8 @@ private:
     void PlanSwipe(engine::GameObject* enemy);
     bool PressButton(const char* name);
     void PlayMenu();
+    // A button of that name is up (shown, pressable, front-most at its centre).
+    bool ButtonUp(const char* name) const;
     engine::GameObject* NearestLiveEnemy() const;
 
     const Options& opts;

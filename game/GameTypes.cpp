@@ -21,10 +21,11 @@
 #include "game/level/PlayerCollisionHandler.h"
 #include "game/level/RangedEnemy.h"
 #include "game/level/TrashBin.h"
+#include "game/menus/ActionMonoLife.h"
 #include "game/menus/LoadingSceneLogic.h"
 #include "game/menus/MainUI.h"
+#include "game/menus/PlatformMono.h"
 #include "game/menus/PowerPanel.h"
-#include "game/menus/SceneTimer.h"
 #include "game/menus/SceneTrigger.h"
 #include "game/menus/Toast.h"
 #include "game/menus/UpgradeButtonUI.h"
@@ -43,7 +44,12 @@
 #include "game/publishing/bridge/OhayooSDKComponent.h"
 #include "game/publishing/bridge/VIVOSDKComponent.h"
 #include "game/publishing/bridge/XiaoMiSDKComponent.h"
+#include "game/publishing/consent/Advise.h"
+#include "game/publishing/consent/PrivacyWnd.h"
+#include "game/publishing/consent/StartAll.h"
+#include "game/publishing/consent/UIComponent.h"
 #include "game/publishing/entry/GameEntry.h"
+#include "game/publishing/entry/SceneComponent.h"
 
 using engine::ActionRegistry;
 using engine::TypeRegistry;
@@ -69,7 +75,6 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<SceneTrigger>("SceneTrigger");
     TypeRegistry::RegisterComponent<LoadingSceneLogic>("LoadingSceneLogic");
     TypeRegistry::RegisterComponent<MainUI>("MainUI");
-    TypeRegistry::RegisterComponent<SceneTimer>("SceneTimer");
     TypeRegistry::RegisterComponent<UpgradeButtonUI>("UpgradeButtonUI");
     TypeRegistry::RegisterComponent<WeaponGalleryUI>("WeaponGalleryUI");
     TypeRegistry::RegisterComponent<WeaponButtonUI>("WeaponButtonUI");
@@ -94,6 +99,15 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<QZR::OhayooSDKComponent>("OhayooSDKComponent");
     TypeRegistry::RegisterComponent<QZR::XiaoMiSDKComponent>("XiaoMiSDKComponent");
     TypeRegistry::RegisterComponent<QZR::HONORSDKComponent>("HONORSDKComponent");
+    TypeRegistry::RegisterComponent<QZR::SceneComponent>("SceneComponent");
+    // The start panels.
+    TypeRegistry::RegisterComponent<QZR::UIComponent>("UIComponent");
+    TypeRegistry::RegisterComponent<QZR::StartAll>("StartAll");
+    TypeRegistry::RegisterComponent<QZR::Advise>("Advise");
+    TypeRegistry::RegisterComponent<QZR::PrivacyWnd>("PrivacyWnd");
+    // Layout and lifecycle helpers.
+    TypeRegistry::RegisterComponent<PlatformMono>("PlatformMono");
+    TypeRegistry::RegisterComponent<ActionMonoLife>("ActionMonoLife");
 
     TypeRegistry::RegisterDataAsset<LevelDataSO>("LevelDataSO");
     TypeRegistry::RegisterDataAsset<EnemyConfigSO>("EnemyConfigSO");
@@ -121,6 +135,12 @@ void RegisterGameTypes()
     ActionRegistry::Register("UpgradeButtonUI", "OnUpgradeClick", &UpgradeButtonUI::OnUpgradeClick);
     ActionRegistry::Register("UpgradeButtonUI", "Refresh", &UpgradeButtonUI::Refresh);
     ActionRegistry::Register("WeaponGalleryUI", "RefreshGallery", &WeaponGalleryUI::RefreshGallery);
+    ActionRegistry::Register("UIComponent", "OnClickBtnOK", &QZR::UIComponent::OnClickBtnOK);
+    ActionRegistry::Register("UIComponent", "OnClickBtnNO", &QZR::UIComponent::OnClickBtnNO);
+    ActionRegistry::Register("UIComponent", "OnClickBtnClose", &QZR::UIComponent::OnClickBtnClose);
+    ActionRegistry::Register("StartAll", "YSAgain", &QZR::StartAll::YSAgain);
+    ActionRegistry::Register("PrivacyWnd", "ShowPrivacyAgain", &QZR::PrivacyWnd::ShowPrivacyAgain);
+    ActionRegistry::Register("PlatformMono", "AdjustPanelSize", &PlatformMono::AdjustPanelSize);
     // What the Android side calls on the receiver object.
     ActionRegistry::Register("CommonSDKHelper", "OnMessageFromPlatform2Game", &QZR::CommonSDKHelper::OnMessageFromPlatform2Game);
 }

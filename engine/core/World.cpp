@@ -339,6 +339,15 @@ void World::AddSystem(System* s)
 
 void World::RemoveSystem(System* s) { systems.erase(std::remove(systems.begin(), systems.end(), s), systems.end()); }
 
+void World::ForEachSystem(const std::function<void(System*)>& fn)
+{
+    // A system may add or remove systems while it runs (a button press that starts a scene load):
+    // the list of this pass is fixed, and one removed meanwhile is not called any more.
+    std::vector<System*> pass = systems;
+    for (System* s : pass)
+        if (std::find(systems.begin(), systems.end(), s) != systems.end()) fn(s);
+}
+
 // ---------------------------------------------------------------- routines
 
 RoutineHandle World::StartRoutine(Component* owner, Routine routine)
@@ -549,7 +558,7 @@ void World::RunFixedSteps()
             if (c && c->started && Live(c) && c->isActiveAndEnabled())
                 SafeCall(c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
-        for (System* s : systems) s->FixedStep(Time::fixedDeltaTime);
+        ForEachSystem([](System* s) { s->FixedStep(Time::fixedDeltaTime); });
         Time::inFixedTimeStep = false;
         Time::deltaTime = frameDelta;
     }
@@ -604,7 +613,7 @@ void World::EndOfFrame()
     }
     CompactComponents();
     SweepRoutines();
-    for (System* s : systems) s->EndFrame();
+    ForEachSystem([](System* s) { s->EndFrame(); });
 }
 
 void World::Frame(float realDt)
@@ -621,7 +630,7 @@ void World::Frame(float realDt)
     Time::time = float(scaledClock);
     ++Time::frameCount;
 
-    for (System* s : systems) s->PollInput();
+    ForEachSystem([](System* s) { s->PollInput(); });
     RunFixedSteps();
     RunStarts();
     RunUpdates();
@@ -636,7 +645,7 @@ void World::Frame(float realDt)
             if (Object* o = ObjectTable::Get().Resolve(d.id)) Destroy(o);
     }
     RunLateUpdates();
-    for (System* s : systems) s->Render();
+    ForEachSystem([](System* s) { s->Render(); });
     EndOfFrame();
 }
 

@@ -143,6 +143,7 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     std::vector<std::unique_ptr<InvokeEntry>> invokes;
     std::vector<System*> systems;
+    void ForEachSystem(const std::function<void(System*)>& fn);
     struct PendingSwitch {
         std::string name;
         int buildIndex;

@@ -44,6 +44,14 @@ struct Rect {
     Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
     bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    // The overlap of the two rectangles (zero size, not negative, when they do not meet).
+    Rect Intersect(const Rect& o) const
+    {
+        float x0 = x > o.x ? x : o.x, y0 = y > o.y ? y : o.y;
+        float x1 = x + width < o.x + o.width ? x + width : o.x + o.width;
+        float y1 = y + height < o.y + o.height ? y + height : o.y + o.height;
+        return {x0, y0, x1 > x0 ? x1 - x0 : 0.f, y1 > y0 ? y1 - y0 : 0.f};
+    }
 };
 
 } // namespace engine

@@ -20,6 +20,24 @@ public:
     static DrawList2D& Current();
     void Add(Quad2D q) { quads.push_back(std::move(q)); }
     void Clear() { quads.clear(); }
+    // Cuts the quads from index `first` on to `clip` (pixels), their texture coordinates with them;
+    // those wholly outside are dropped.
+    void ClipFrom(size_t first, const Rect& clip)
+    {
+        size_t out = first;
+        for (size_t i = first; i < quads.size(); ++i) {
+            Quad2D q = quads[i];
+            Rect r = q.rect.Intersect(clip);
+            if (r.width <= 0 || r.height <= 0 || q.rect.width <= 0 || q.rect.height <= 0) continue;
+            // u runs with x; v runs from the top, against y.
+            float du = q.uv.width / q.rect.width, dv = q.uv.height / q.rect.height;
+            q.uv = {q.uv.x + (r.x - q.rect.x) * du, q.uv.y + (q.rect.y + q.rect.height - (r.y + r.height)) * dv,
+                    r.width * du, r.height * dv};
+            q.rect = r;
+            quads[out++] = std::move(q);
+        }
+        quads.resize(out);
+    }
     const std::vector<Quad2D>& Quads() const { return quads; }
 
 private:

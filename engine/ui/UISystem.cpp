@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -40,8 +42,8 @@ std::vector<Canvas*> RootCanvases()
     return roots;
 }
 
-void Visit(GameObject* go, const UiPlacement& p, float alpha, bool blocks, std::vector<UISystem::Item>& items,
-           std::vector<Selectable*>* widgets)
+void Visit(GameObject* go, const UiPlacement& p, float alpha, bool blocks, std::optional<Rect> clip,
+           std::vector<UISystem::Item>& items, std::vector<Selectable*>* widgets)
 {
     if (!go->activeInHierarchy() || go->IsDestroyRequested()) return;
     for (Component* c : go->Components()) {
@@ -56,16 +58,17 @@ void Visit(GameObject* go, const UiPlacement& p, float alpha, bool blocks, std::
 
     float pixelScale = p.pixelScale * std::fabs(p.scale.y);
     Rect rect = p.ScreenRect();
+    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) clip = clip ? clip->Intersect(rect) : rect;
     for (Component* c : go->Components()) {
         if (c->IsDestroyRequested() || !c->enabled()) continue;
         if (auto* slider = dynamic_cast<Slider*>(c)) slider->UpdateVisuals();
         if (auto* sel = dynamic_cast<Selectable*>(c); sel && widgets) widgets->push_back(sel);
-        if (auto* g = dynamic_cast<Graphic*>(c)) items.push_back({g, rect, alpha, pixelScale, blocks});
+        if (auto* g = dynamic_cast<Graphic*>(c)) items.push_back({g, rect, alpha, pixelScale, blocks, clip});
     }
     for (Transform* child : go->transform()->Children()) {
         GameObject* cg = child->gameObject();
         Vector3 s = child->GetLocalScale();
-        Visit(cg, p.Child(cg->GetComponent<RectTransform>(), {s.x, s.y}), alpha, blocks, items, widgets);
+        Visit(cg, p.Child(cg->GetComponent<RectTransform>(), {s.x, s.y}), alpha, blocks, clip, items, widgets);
     }
 }
 
@@ -84,7 +87,8 @@ Graphic* Raycast(const std::vector<UISystem::Item>& items, Vector2 pos)
 {
     for (size_t i = items.size(); i-- > 0;) {
         const auto& it = items[i];
-        if (it.blocks && it.graphic->raycastTarget && it.rect.Contains(pos)) return it.graphic;
+        if (it.blocks && it.graphic->raycastTarget && it.rect.Contains(pos) && (!it.clip || it.clip->Contains(pos)))
+            return it.graphic;
     }
     return nullptr;
 }
@@ -106,7 +110,7 @@ UISystem& UISystem::Get()
 void UISystem::Collect(std::vector<Item>& items, std::vector<Selectable*>* widgets)
 {
     for (Canvas* canvas : RootCanvases())
-        Visit(canvas->gameObject(), UiPlacement::ForCanvas(*canvas), 1.f, true, items, widgets);
+        Visit(canvas->gameObject(), UiPlacement::ForCanvas(*canvas), 1.f, true, std::nullopt, items, widgets);
 }
 
 Graphic* UISystem::RaycastAt(Vector2 position)
@@ -181,8 +185,11 @@ void UISystem::Fill(DrawList2D& list)
     for (Selectable* w : widgets)
         if (auto* toggle = dynamic_cast<Toggle*>(w)) toggle->UpdateMark();
     list.Clear();
-    for (auto& it : items)
+    for (auto& it : items) {
+        size_t first = list.Quads().size();
         World::Get().SafeCall(it.graphic, "Populate", [&] { it.graphic->Populate(list, it.rect, it.alpha, it.pixelScale); });
+        if (it.clip) list.ClipFrom(first, *it.clip);
+    }
 }
 
 void UISystem::Render() { Fill(DrawList2D::Current()); }

@@ -10,6 +10,7 @@
 #include "engine/core/System.h"
 #include "engine/math/Geometry.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -45,6 +46,7 @@ public:
         float alpha;      // product of the opacity groups above
         float pixelScale; // pixels per reference unit, object scale included
         bool blocks;      // no group above lets presses through
+        std::optional<Rect> clip; // pixels: the masks above it (RectMask2D)
     };
     // Lays out every root canvas: graphics in drawing order, and the widgets met on the way.
     static void Collect(std::vector<Item>& items, std::vector<Selectable*>* widgets);

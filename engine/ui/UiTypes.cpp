@@ -8,7 +8,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -27,6 +29,8 @@ void RegisterUiTypes()
     TypeRegistry::RegisterComponent<Button>("Button");
     TypeRegistry::RegisterComponent<Toggle>("Toggle");
     TypeRegistry::RegisterComponent<Slider>("Slider");
+    TypeRegistry::RegisterComponent<RectMask2D>("RectMask2D");
+    TypeRegistry::RegisterComponent<ScrollRect>("ScrollRect");
     TypeRegistry::RegisterComponent<Animator>("Animator");
     TypeRegistry::RegisterDataAsset<UiSettings>("UiSettings");
     Sprite::RegisterLoader();

@@ -11,18 +11,22 @@
 #include "game/publishing/bridge/OhayooSDKComponent.h"
 #include "game/publishing/bridge/VIVOSDKComponent.h"
 #include "game/publishing/bridge/XiaoMiSDKComponent.h"
+#include "game/publishing/consent/UIComponent.h"
 #include "game/publishing/entry/PlatformMessage.h"
+#include "game/publishing/entry/SceneComponent.h"
 
 namespace QZR {
 
 namespace {
 struct Registry {
+    engine::Ref<UIComponent> ui;
     engine::Ref<CommonSDKComponent> commonSDK;
     engine::Ref<VIVOSDKComponent> vivoSDK;
     engine::Ref<OPPOSDKComponent> oppoSDK;
     engine::Ref<HUAWEISDKComponent> huaweiSDK;
     engine::Ref<OhayooSDKComponent> ohayooSDK;
     engine::Ref<XiaoMiSDKComponent> xiaomiSDK;
+    engine::Ref<SceneComponent> scene;
 };
 Registry& Slots()
 {
@@ -49,24 +53,28 @@ void Publish(engine::GameObject* root, const char* childName, engine::Ref<T>& sl
 }
 } // namespace
 
+engine::Ref<UIComponent> GameEntry::UI() { return Slots().ui; }
 engine::Ref<CommonSDKComponent> GameEntry::CommonSDK() { return Slots().commonSDK; }
 engine::Ref<VIVOSDKComponent> GameEntry::VIVOSDK() { return Slots().vivoSDK; }
 engine::Ref<OPPOSDKComponent> GameEntry::OPPOSDK() { return Slots().oppoSDK; }
 engine::Ref<HUAWEISDKComponent> GameEntry::HUAWEISDK() { return Slots().huaweiSDK; }
 engine::Ref<OhayooSDKComponent> GameEntry::OhayooSDK() { return Slots().ohayooSDK; }
 engine::Ref<XiaoMiSDKComponent> GameEntry::XiaoMiSDK() { return Slots().xiaomiSDK; }
+engine::Ref<SceneComponent> GameEntry::Scene() { return Slots().scene; }
 
 void GameEntry::Awake() { InitCustomComponents(); }
 
 void GameEntry::InitCustomComponents()
 {
     Registry& r = Slots();
+    Publish(gameObject(), "Canvas", r.ui);
     Publish(gameObject(), "CommonSDK", r.commonSDK);
     Publish(gameObject(), "VIVOSDK", r.vivoSDK);
     Publish(gameObject(), "OPPOSDK", r.oppoSDK);
     Publish(gameObject(), "HUAWEISDK", r.huaweiSDK);
     Publish(gameObject(), "OhayooSDK", r.ohayooSDK);
     Publish(gameObject(), "XiaoMiSDK", r.xiaomiSDK);
+    Publish(gameObject(), "SceneMgr", r.scene);
 }
 
 void GameEntry::Start()
@@ -126,6 +134,12 @@ void GameEntry::HandOverToConsent()
 {
     engine::GameObject* root = gameObject();
     if (!root->transform()->GetParent()) engine::DontDestroyOnLoad(root);
+    auto ui = UI();
+    if (!ui) {
+        engine::Debug::LogError("GameEntry: no consent panel (UIComponent on \"Canvas\"), the start goes no further");
+        return;
+    }
+    ui->OnShow();
 }
 
 } // namespace QZR

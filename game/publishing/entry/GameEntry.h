@@ -7,6 +7,8 @@
 
 namespace QZR {
 
+class UIComponent;
+class SceneComponent;
 class CommonSDKComponent;
 class VIVOSDKComponent;
 class OPPOSDKComponent;
@@ -17,19 +19,22 @@ class XiaoMiSDKComponent;
 class GameEntry : public engine::Component {
     ENGINE_COMPONENT(GameEntry)
 public:
-    // Set once, by InitCustomComponents; empty until a framework root has been created.
+    // Set once, by InitCustomComponents; empty until a framework root has been created (a scene
+    // started directly, without the first scene, has none: every user checks).
+    static engine::Ref<UIComponent> UI();
     static engine::Ref<CommonSDKComponent> CommonSDK();
     static engine::Ref<VIVOSDKComponent> VIVOSDK();
     static engine::Ref<OPPOSDKComponent> OPPOSDK();
     static engine::Ref<HUAWEISDKComponent> HUAWEISDK();
     static engine::Ref<OhayooSDKComponent> OhayooSDK();
     static engine::Ref<XiaoMiSDKComponent> XiaoMiSDK();
+    static engine::Ref<SceneComponent> Scene();
 
     void Awake() override;
     void Start() override;
 
-    // Finds each named direct child and publishes its component ("CommonSDK", "VIVOSDK",
-    // "OPPOSDK", "HUAWEISDK", "OhayooSDK", "XiaoMiSDK"); a missing one is logged.
+    // Finds each named direct child and publishes its component ("Canvas", "CommonSDK", "VIVOSDK",
+    // "OPPOSDK", "HUAWEISDK", "OhayooSDK", "XiaoMiSDK", "SceneMgr"); a missing one is logged.
     void InitCustomComponents();
     // Reads the Android side's platform information into the PlatformMessage statics. Without an
     // Android side (empty information) the editor channel stays; a member that is missing or
@@ -37,9 +42,9 @@ public:
     bool GetPlatformInfoSave();
     // Fetches the remote configuration file and stores the channel's switch in mNetSwitch.
     engine::Routine GetRequest();
-    // The hand-over to the consent panel. Until that panel exists the first scene's SceneTimer
-    // loads the menu; the framework root is kept across that scene change, as the consent
-    // panel's scene loader keeps it, so the channel components live for the whole process.
+    // The hand-over to the consent panel (UI().OnShow()), which loads the menu once the player has
+    // agreed. The framework root is kept across scene changes, so the channel components live for
+    // the whole process. Without a consent panel nothing goes on (logged).
     void HandOverToConsent();
 };
 
