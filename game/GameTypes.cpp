@@ -33,6 +33,7 @@
 #include "game/menus/WeaponGalleryUI.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
+#include "game/presentation/FigureFeel.h"
 #include "game/prompts/HUDWnd.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/ads/AdTypes.h"
@@ -88,6 +89,7 @@ void RegisterGameTypes()
 
     TypeRegistry::RegisterComponent<CutPiece>("CutPiece");
     TypeRegistry::RegisterComponent<BladeFeel>("BladeFeel");
+    TypeRegistry::RegisterComponent<FigureFeel>("FigureFeel");
     RegisterAdTypes();
     // Publishing framework: the entry and the Android bridge.
     TypeRegistry::RegisterComponent<QZR::GameEntry>("GameEntry");

@@ -12,6 +12,12 @@ void Time::Reset()
     maximumDeltaTime = 1.f / 3.f;
     frameCount = 0;
     inFixedTimeStep = false;
+    holdRemaining = 0.f;
+}
+
+void Time::Hold(float realSeconds)
+{
+    if (realSeconds > holdRemaining) holdRemaining = realSeconds;
 }
 
 static StaticReset g_reset([] { Time::Reset(); });

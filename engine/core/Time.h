@@ -14,8 +14,14 @@ struct Time {
     static inline float maximumDeltaTime = 1.f / 3.f;
     static inline long frameCount = 0;
     static inline bool inFixedTimeStep = false;
+    // Real seconds left of a hold (see Hold).
+    static inline float holdRemaining = 0.f;
 
     static void Reset();
+    // Holds scaled time still for `realSeconds` (a hit-stop): the frames go on with a scaled step
+    // of 0, so nothing that counts scaled time moves; timeScale itself is left as it is. A longer
+    // hold replaces a shorter one still running.
+    static void Hold(float realSeconds);
 };
 
 } // namespace engine

@@ -625,6 +625,10 @@ void World::Frame(float realDt)
     Time::unscaledDeltaTime = capped;
     Time::unscaledTime += capped;
     float scale = Time::timeScale < 0 ? 0.f : Time::timeScale;
+    if (Time::holdRemaining > 0.f) {
+        Time::holdRemaining = std::max(0.f, Time::holdRemaining - capped);
+        scale = 0.f;
+    }
     Time::deltaTime = capped * scale;
     scaledClock += double(Time::deltaTime);
     Time::time = float(scaledClock);

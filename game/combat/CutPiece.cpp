@@ -6,6 +6,9 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -16,7 +19,11 @@ StaticReset g_reset([] { g_live = 0; });
 
 int CutPiece::LiveCount() { return g_live; }
 
-void CutPiece::Start() { ++g_live; }
+void CutPiece::Start()
+{
+    ++g_live;
+    bornAt = Time::realtimeSinceStartup;
+}
 
 void CutPiece::OnDestroy()
 {
@@ -25,6 +32,11 @@ void CutPiece::OnDestroy()
 
 void CutPiece::Update()
 {
+    if (bornAt >= 0.0) {
+        float k = flashTime > 0.f ? 1.f - std::clamp(float(Time::realtimeSinceStartup - bornAt) / flashTime, 0.f, 1.f) : 0.f;
+        if (auto* r = GetComponent<MeshRenderer>()) r->overlayColor = Color(1, 1, 1, 0.8f * k);
+        if (k <= 0.f) bornAt = -1.0;
+    }
     age += Time::deltaTime;
     if (shrink < 0.f) {
         auto* body = GetComponent<Rigidbody>();

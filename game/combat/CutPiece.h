@@ -1,5 +1,5 @@
 #pragma once
-// A piece of a cut object. Once it has come to rest (or at the latest after maxLifetime) it
+// A piece of a cut object. It flashes white for a moment as it is cut; once it has come to rest (or at the latest after maxLifetime) it
 // shrinks away and removes itself, so a long run does not pile up pieces.
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
@@ -11,6 +11,7 @@ public:
     float restDelay = 2.f;    // seconds at rest before it goes
     float maxLifetime = 8.f;  // seconds after the cut, resting or not
     float shrinkTime = 0.6f;
+    float flashTime = 0.1f;   // real seconds the fresh cut shows white
 
     // Pieces alive now (benchmarks and tests read it).
     static int LiveCount();
@@ -24,4 +25,5 @@ private:
     float restTime = 0.f;
     float shrink = -1.f;
     engine::Vector3 startScale;
+    double bornAt = -1.0;
 };

@@ -20,6 +20,9 @@
 #include "game/level/Cuttable.h"
 #include "game/level/DataManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/FigureFeel.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
 
 using namespace engine;
 
@@ -106,6 +109,7 @@ void SlicerController::LateUpdate()
         if (damageConfig) damage = damageConfig->ValueAtLevel(DataManager::Instance()->GetWeaponDamageLevel());
         ++totalHits;
         target->TakeDamage(damage);
+        FigureFeel::HitFigureOf(first, BlowDirection());
         if (target->currentHealth > 0.f) {
             if (auto* body = GetComponent<Rigidbody>()) {
                 body->isKinematic = true;
@@ -127,6 +131,7 @@ void SlicerController::Cut(const std::vector<Collider*>& hits)
         if (fx) {
             fx->transform()->SetLocalScale(transform()->GetLocalScale() * 0.8f);
             Destroy(fx, 2.f);
+            TintBurst(fx, hits.front()->gameObject());
         }
     }
     // A killed target is marked for removal but still cut this frame. An object already cut this
@@ -158,6 +163,29 @@ void SlicerController::Cut(const std::vector<Collider*>& hits)
             cameraController->TriggerSliceShake();
         }
     }
+}
+
+Vector3 SlicerController::BlowDirection() const
+{
+    Vector3 v = rigidBody ? rigidBody->GetVelocity() : Vector3{};
+    if (v.Magnitude() > 0.1f) return v.Normalized();
+    Camera* cam = mainCamera.Get();
+    return cam ? cam->transform()->Forward() : Vector3::forward();
+}
+
+void SlicerController::TintBurst(GameObject* fx, GameObject* target)
+{
+    // The solid chunks of the burst (its blended bursts) fly off in the colours of what was cut;
+    // the glowing sparks keep their own.
+    std::vector<Color> colours;
+    if (auto* r = target->GetComponent<MeshRenderer>())
+        for (const MaterialPtr& m : r->materials)
+            if (m && colours.size() < 3) colours.push_back(m->color.WithAlpha(1.f));
+    if (colours.empty()) return;
+    const Color& c = colours.front();
+    colours.push_back(Color(c.r + (1.f - c.r) * 0.35f, c.g + (1.f - c.g) * 0.35f, c.b + (1.f - c.b) * 0.35f, 1.f));
+    for (ParticleBurst* burst : fx->GetComponentsInChildren<ParticleBurst>())
+        if (!burst->additive) burst->colors = colours;
 }
 
 std::optional<SlicedHull> SlicerController::SliceObject(GameObject* obj, MaterialPtr material)

@@ -58,4 +58,7 @@ private:
     void HandleHitSound(engine::Collider* collider);
     std::vector<engine::Collider*> QueryBox(int mask) const;
     void Cut(const std::vector<engine::Collider*>& hits);
+    // The way the blade was going when it struck (the camera's view when it stood still).
+    engine::Vector3 BlowDirection() const;
+    static void TintBurst(engine::GameObject* fx, engine::GameObject* target);
 };

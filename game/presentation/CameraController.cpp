@@ -20,6 +20,7 @@ void CameraController::Reflect(Fields& f)
     f("shakeDuration", shakeDuration);
     f("slowMotionTimeScale", slowMotionTimeScale);
     f("sliceSlowMotionDuration", sliceSlowMotionDuration);
+    f("hitStopDuration", hitStopDuration);
 }
 
 void CameraController::Start() { originalTimeScale = Time::timeScale; }
@@ -73,6 +74,7 @@ void CameraController::TriggerSliceShake()
 {
     if (isShaking) return;
     StartRoutine(Shake(sliceShakeIntensity));
+    if (hitStopDuration > 0.f) Time::Hold(hitStopDuration);
     StartRoutine(SlowMotion(sliceSlowMotionDuration));
 }
 

@@ -16,6 +16,8 @@ public:
     float shakeDuration = 0.2f;
     float slowMotionTimeScale = 0.3f;
     float sliceSlowMotionDuration = 0.5f;
+    // Real seconds the action stands still when a cut lands, before the slow motion takes over.
+    float hitStopDuration = 0.05f;
 
     bool isShaking = false;
     float originalTimeScale = 1.f;

@@ -1,6 +1,6 @@
 // Draws the game's sprites into a folder (default assets/Sprites): level digits, coin, pause,
 // video and play icons, the rounded panel and button shapes the UI tints, and the weapon icons of
-// the gallery (Weapons/Weapon1..6).
+// the gallery (Weapons/Weapon1..6) and the texture of the faces a cut leaves (CrossSection/CutFace).
 //
 //   artgen [OUT_DIR] [FONT] [ASSETS_DIR]   (ASSETS_DIR: where the weapon templates are, default OUT_DIR/..)
 #include <SDL.h>
@@ -258,6 +258,47 @@ bool WeaponIcons(const std::string& assets, const std::string& dir)
     return ok;
 }
 
+// A smooth value noise in 0..1 with a period of `cells` across the picture.
+float ValueNoise(float x, float y, int cells, unsigned seed)
+{
+    auto hash = [&](int i, int j) {
+        unsigned h = unsigned((i % cells + cells) % cells) * 374761393u + unsigned((j % cells + cells) % cells) * 668265263u + seed * 2246822519u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return float((h ^ (h >> 16)) & 0xffff) / 65535.f;
+    };
+    int i = int(std::floor(x)), j = int(std::floor(y));
+    float fx = x - float(i), fy = y - float(j);
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    float a = hash(i, j) + (hash(i + 1, j) - hash(i, j)) * fx;
+    float b = hash(i, j + 1) + (hash(i + 1, j + 1) - hash(i, j + 1)) * fx;
+    return a + (b - a) * fy;
+}
+
+// The face a cut leaves, light grey so that each weapon's cut material tints it: soft growth
+// rings around the middle, a mottled grain and fine speckles.
+bool CutFace(const std::string& path)
+{
+    const int S = 128;
+    SDL_Surface* s = NewSurface(S, S);
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) {
+            float u = (float(x) + 0.5f) / float(S), v = (float(y) + 0.5f) / float(S);
+            float wobble = 0.04f * (ValueNoise(u * 6, v * 6, 6, 3) - 0.5f);
+            float r = std::hypot(u - 0.5f, v - 0.5f) + wobble;
+            float rings = 0.5f + 0.5f * std::cos(r * 2 * 3.14159265f * 9.f);
+            float grain = ValueNoise(u * 16, v * 16, 16, 7) * 0.6f + ValueNoise(u * 40, v * 40, 40, 11) * 0.4f;
+            float speck = ValueNoise(u * 96, v * 96, 96, 19) > 0.86f ? 1.f : 0.f;
+            float k = 0.9f - 0.1f * rings - 0.12f * (grain - 0.5f) - 0.1f * speck + 0.08f * std::max(0.f, 0.25f - r) / 0.25f;
+            uint8_t g = uint8_t(std::clamp(k, 0.f, 1.f) * 255.f + 0.5f);
+            uint8_t* p = px + y * s->pitch + x * 4;
+            p[0] = p[1] = p[2] = g;
+            p[3] = 255;
+        }
+    return Save(s, path);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -331,6 +372,8 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::create_directories(weaponDir, ec);
     ok &= WeaponIcons(assets, weaponDir);
+    std::filesystem::create_directories(dir + "/CrossSection", ec);
+    ok &= CutFace(dir + "/CrossSection/CutFace.png");
 
     TTF_CloseFont(font);
     TTF_CloseFont(outlineFont);

@@ -215,4 +215,27 @@ TEST(FrameClock, WaitOfExactlyTwoSecondsEndsOnTheFrameItIsDue)
     EXPECT_NEAR(at, 2.0, 1e-5);
 }
 
+// A hit-stop: scaled time stands still for the held real seconds, then runs at the time scale
+// again; real-time waits go on through it.
+TEST(TimeHold, ScaledTimeStandsStillForTheHeldRealSecondsOnly)
+{
+    TestApp app;
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    Marks m;
+    host->StartRoutine(RealWait(0.1f, &m.realDone));
+    app.Step();
+    float before = Time::time;
+    Time::Hold(0.05f);
+    Time::Hold(0.01f); // a shorter hold does not cut the running one short
+    app.Step(3);
+    EXPECT_FLOAT_EQ(Time::time, before);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.f);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+    app.Step(2);
+    EXPECT_GT(Time::time, before);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 1.f / 60.f);
+    app.Step(2);
+    EXPECT_GT(m.realDone, 0.0) << "real time went on";
+}
+
 } // namespace

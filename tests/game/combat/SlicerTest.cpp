@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/slicing/SliceObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/TrailRibbon.h"
 #include "game/combat/BladeFeel.h"
 #include "game/combat/CutPiece.h"
@@ -197,6 +199,40 @@ TEST_F(Blade, TenHealthHitForTenIsCutWithBurstSoundShakeAndSlowMotion)
     EXPECT_EQ(CutPiece::LiveCount(), 2);
     EXPECT_EQ(Played("切割1"), 1);
     EXPECT_FLOAT_EQ(Time::timeScale, 0.3f);
+}
+
+// The moment of a hit in the picture: a survivor flashes and is knocked back while its transform
+// stays; a kill sprays chunks in its own colours and its fresh pieces flash.
+TEST_F(Blade, AHitFlashesAndKnocksThePictureAndAKillSpraysItsColours)
+{
+    Cuttable* survivor = Target("Enemies/Melee", {0, 1, 5}, 30);
+    app->Step();
+    auto* look = survivor->GetComponent<MeshRenderer>();
+    Vector3 at = survivor->transform()->GetPosition();
+    MakeBlade({0, 1.1f, 5});
+    app->Step(2);
+    EXPECT_GT(look->overlayColor.a, 0.3f) << "flashes";
+    EXPECT_TRUE(look->HasRenderOffset());
+    EXPECT_EQ(survivor->transform()->GetPosition(), at) << "only the picture is knocked";
+    app->StepSeconds(1);
+    EXPECT_FLOAT_EQ(look->overlayColor.a, 0.f) << "the flash is over";
+
+    Ref<Cuttable> goblin = Target("Enemies/Melee", {0, 1, 20}, 10);
+    Color skin = goblin->GetComponent<MeshRenderer>()->materials[0]->color;
+    app->Step();
+    MakeBlade({0, 1.1f, 20});
+    blade->explosionEffect = Resources::Load<Template>("Effects/SliceBurst");
+    app->Step();
+    ASSERT_FALSE(goblin);
+    bool chunks = false;
+    for (ParticleBurst* burst : World::Get().FindObjectsOfType<ParticleBurst>())
+        if (!burst->additive) chunks = chunks || (!burst->colors.empty() && burst->colors[0] == skin);
+    EXPECT_TRUE(chunks) << "the solid chunks take the target's colour";
+    app->Step();
+    int flashing = 0;
+    for (CutPiece* piece : World::Get().FindObjectsOfType<CutPiece>())
+        if (piece->GetComponent<MeshRenderer>()->overlayColor.a > 0.2f) ++flashing;
+    EXPECT_EQ(flashing, 2);
 }
 
 TEST_F(Blade, OnlyTheFirstTargetTakesDamageButAKillCutsBoth)

@@ -79,6 +79,18 @@ TEST_F(Rig, SliceShakeSlowsTimeForHalfARealSecondAndIgnoresTriggersMeanwhile)
     EXPECT_EQ(rig->transform()->GetPosition(), origin);
 }
 
+TEST_F(Rig, ACutHoldsTheActionAMomentBeforeTheSlowMotion)
+{
+    app.Step();
+    float before = Time::time;
+    rig->TriggerSliceShake();
+    app.Step(2);
+    EXPECT_FLOAT_EQ(Time::time, before) << "the hit-stop";
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.3f);
+    app.Step(3);
+    EXPECT_GT(Time::time, before) << "then slow motion";
+}
+
 TEST_F(Rig, CollisionShakeHasNoSlowMotion)
 {
     rig->TriggerCollisionShake();
