@@ -12,6 +12,7 @@
 #include "game/level/DataManager.h"
 #include "game/level/GameApp.h"
 #include "game/publishing/ads/AdMgr.h"
+#include "game/publishing/report/GameBehaviorMgr.h"
 
 #include <algorithm>
 
@@ -103,9 +104,11 @@ Routine LevelManager::CompleteLevelRoutine()
     LevelDataSO* catalogue = GetCurrentLevelDataSO();
     if (const LevelData* record = catalogue ? catalogue->GetLevelByIndex(currentLevelIndex) : nullptr)
         DataManager::Instance()->AddCoin(record->reward);
+    int won = currentLevelIndex;
     currentLevelIndex += 1;
     DataManager::Instance()->SetCurrentLevel(currentLevelIndex);
     AdMgr::InvokeOnLevelComplete();
+    if (auto reporting = QZR::GameBehaviorMgr::Instance()) reporting->LevelComplete(won);
     auto shell = GameApp::Instance();
     shell->RefreshLevelText(currentLevelIndex);
     shell->CancelDoubleSlicer();

@@ -3,6 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/net/Services.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/World.h"
+#include "game/level/Enemy.h"
+#include "game/level/LevelManager.h"
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/report/GameBehaviorMgr.h"
 #include "tests/support/LoopbackServer.h"
@@ -29,13 +33,17 @@ public:
         std::string error;
         EXPECT_TRUE(replies.Load(text, error)) << error;
     }
-    // The stand-in, the ad manager after the player's agreement, and the reporting component.
-    void Start(bool agreed = true)
+    void Serve()
     {
         services = std::make_unique<StandInServices>(replies);
         server = std::make_unique<LoopbackServer>([this](httplib::Server& s) { services->Install(s); });
         for (const char* name : {"ipLocation", "adSwitch", "dataCentre", "reporting"})
             engine::Services::Set(name, server->Url());
+    }
+    // The stand-in, the ad manager after the player's agreement, and the reporting component.
+    void Start(bool agreed = true)
+    {
+        Serve();
         if (agreed) AdFrame::AdMgr::StartAfterConsent();
         engine::GameObject::Create("GameBehaviorMgr")->AddComponent<GameBehaviorMgr>();
     }
@@ -183,6 +191,34 @@ TEST_F(Reporting, PlayTimeEndsPastHalfAnHour)
     app.StepSeconds(5);
     EXPECT_EQ(PlayerPrefs::GetInt("game_time"), 1812);
     EXPECT_TRUE(Reports().empty());
+}
+
+// The menu scene holds the reporting component; it lives on through the game scene, where a won
+// level is counted.
+TEST_F(Reporting, TheMenusReporterSurvivesIntoTheGameAndCountsAWonLevel)
+{
+    Serve();
+    AdFrame::AdMgr::StartAfterConsent();
+    engine::SceneManager::LoadScene("Menu");
+    ASSERT_TRUE(Until([&] { return Reports().size() == 1; }));
+    auto reporter = GameBehaviorMgr::Instance();
+    ASSERT_TRUE(reporter);
+    engine::SceneManager::LoadScene("Game");
+    app.Step(2);
+    engine::SceneManager::LoadScene("Menu"); // a second copy removes itself
+    app.Step(2);
+    engine::SceneManager::LoadScene("Game");
+    app.Step(2);
+    EXPECT_EQ(engine::World::Get().FindObjectsOfType<GameBehaviorMgr>().size(), 1u);
+    EXPECT_EQ(GameBehaviorMgr::Instance().Get(), reporter.Get());
+    auto flow = LevelManager::Instance();
+    ASSERT_TRUE(flow);
+    flow->StartLevel(true);
+    app.Step();
+    for (engine::GameObject* e : engine::World::Get().FindGameObjectsWithTag("Enemy"))
+        if (auto* enemy = e->GetComponent<Enemy>()) enemy->TakeDamage(1000.f);
+    ASSERT_TRUE(Until([&] { return Reports().size() == 2; }));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"active", "L1"}));
 }
 
 TEST(GameBehaviorMgr, UserIdsAreSixteenCharactersOfTheSixtyTwo)
