@@ -71,6 +71,20 @@ int ClampedInt(double d)
     if (d >= double(INT_MAX)) return INT_MAX;
     return int(std::lround(d));
 }
+
+std::function<void()>& CommitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+// Saves; the commit hook runs when changes were committed.
+bool SaveStore()
+{
+    bool changes = Store().HasChanges();
+    bool ok = Store().Save();
+    if (ok && changes && CommitHook()) CommitHook()();
+    return ok;
+}
 } // namespace
 
 bool PlayerPrefs::Open(const std::string& dataDir)
@@ -81,7 +95,7 @@ bool PlayerPrefs::Open(const std::string& dataDir)
 
 void PlayerPrefs::Close()
 {
-    if (Store().IsOpen()) Store().Save();
+    if (Store().IsOpen()) SaveStore();
     Store().Close();
 }
 
@@ -143,7 +157,9 @@ void PlayerPrefs::DeleteAll() { Store().EraseAll(); }
 bool PlayerPrefs::Save()
 {
     if (!Store().IsOpen()) return false;
-    return Store().Save();
+    return SaveStore();
 }
+
+void PlayerPrefs::SetCommitHook(std::function<void()> hook) { CommitHook() = std::move(hook); }
 
 } // namespace engine

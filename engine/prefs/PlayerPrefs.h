@@ -1,6 +1,7 @@
 #pragma once
 // The key-value preference store. Values live in memory; Save() commits every change in one
 // SQLite transaction, so a crash at any instant leaves the previous or the new saved state.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ public:
     static void DeleteAll();
     // Commits all changes since the last save; false (and a log line) when the disk refused.
     static bool Save();
+    // Runs after every save that committed changes: where the file system is not lasting by itself
+    // (the browser's), the platform copies the committed file to lasting storage from here.
+    static void SetCommitHook(std::function<void()> hook);
 };
 
 } // namespace engine

@@ -35,6 +35,8 @@ public:
     void Erase(const std::string& key);
     void EraseAll();
     bool Save();
+    // Changes not saved yet.
+    bool HasChanges() const { return !dirty.empty() || !removed.empty() || clearAll; }
 
 private:
     bool Load();

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -54,8 +55,18 @@ std::string_view Token(std::string_view& s)
 bool ParseFloat(std::string_view t, float& out)
 {
     if (!t.empty() && t[0] == '+') t = t.substr(1);
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+    // This libc++ (the browser build's) has no floating-point from_chars.
+    // Plain decimal forms only, as from_chars reads them: no spaces, "inf", "nan" or hex.
+    if (t.empty() || t.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+    std::string text(t);
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+#else
     auto r = std::from_chars(t.data(), t.data() + t.size(), out);
     return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(out);
+#endif
 }
 
 bool ParseInt(std::string_view t, long long& out)

@@ -105,6 +105,8 @@ void StandInServices::Install(httplib::Server& server)
 {
     const char* JSON = "application/json; charset=utf-8";
     const char* TEXT = "text/plain; charset=utf-8";
+    // The browser build asks from the page's own origin: every answer (errors too) allows it.
+    server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
 
     // Every service request is recorded, then answered as the replies file says for it.
     server.set_pre_routing_handler([this, TEXT](const httplib::Request& req, httplib::Response& res) {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 namespace engine {
 
@@ -30,6 +32,9 @@ void RequestEs3(int samples)
 // driver's own allocations at exit instead of pointing into unmapped memory.
 void PinGlDriver()
 {
+#ifdef __EMSCRIPTEN__
+    // In the browser the GL driver is WebGL: nothing is loaded or unloaded.
+#else
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* n = info->dlpi_name;
@@ -40,6 +45,7 @@ void PinGlDriver()
             return 0;
         },
         nullptr);
+#endif
 }
 } // namespace
 

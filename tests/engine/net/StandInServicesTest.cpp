@@ -127,4 +127,21 @@ TEST(StandInServices, ABrokenRepliesFileIsRefusedWithTheReason)
     }
 }
 
+// The browser build reads the answers from another origin (the page's): each one, errors and
+// scripted answers too, must carry the permission, or the browser hides it from the game.
+TEST(StandInServices, AllowsEveryOriginToReadAnswers)
+{
+    StandInReplies replies;
+    std::string error;
+    ASSERT_TRUE(replies.Load(R"({"routes": {"/api/": {"status": 503}}})", error)) << error;
+    StandInServices services(replies);
+    LoopbackServer server([&](httplib::Server& s) { services.Install(s); });
+    httplib::Client client(server.Url(""));
+    for (const char* path : {"/config/remote.json", "/getIp", "/tools/TarnSwitch", "/api/?pkg=p", "/nothing-here"}) {
+        auto res = client.Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*") << path;
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +73,30 @@ TEST(PlayerPrefs, UnsavedChangesAreNotOnDisk)
     EXPECT_EQ(std::get<int>(*other.Find("a")), 1);
     other.Close();
     PlayerPrefs::Close();
+}
+
+// The browser copies the file to lasting storage from the commit hook: it must run after every save
+// that committed changes (also the one of Close) and only then, with the commit already in the file.
+TEST(PlayerPrefs, CommitHookRunsAfterEachSaveThatCommittedChanges)
+{
+    TempDir dir;
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path));
+    std::vector<int> seenOnDisk;
+    PlayerPrefs::SetCommitHook([&] {
+        PrefsStore other;
+        ASSERT_TRUE(other.Open(dir.db()));
+        auto* v = other.Find("a");
+        seenOnDisk.push_back(v ? std::get<int>(*v) : -1);
+        other.Close();
+    });
+    PlayerPrefs::Save(); // nothing changed yet
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::Save();
+    PlayerPrefs::Save(); // nothing new
+    PlayerPrefs::SetInt("a", 2);
+    PlayerPrefs::Close();
+    PlayerPrefs::SetCommitHook(nullptr);
+    EXPECT_EQ(seenOnDisk, (std::vector<int>{1, 2}));
 }
 
 struct Damage {

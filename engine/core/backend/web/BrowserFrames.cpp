@@ -1,0 +1,36 @@
+#include "engine/core/backend/web/BrowserFrames.h"
+
+#include "engine/core/Debug.h"
+
+#include <emscripten/emscripten.h>
+
+#include <exception>
+#include <memory>
+
+namespace engine {
+
+namespace {
+void OneFrame(void* arg)
+{
+    auto* frame = static_cast<std::function<bool()>*>(arg);
+    bool more = false;
+    try {
+        more = (*frame)();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("The game stopped: ") + e.what());
+    } catch (...) {
+        Debug::LogError("The game stopped: unknown exception");
+    }
+    if (!more) emscripten_cancel_main_loop();
+}
+} // namespace
+
+void BrowserFrames::Run(std::function<bool()> frame)
+{
+    // Lives as long as the page: the loop may call it until the tab closes.
+    static std::unique_ptr<std::function<bool()>> current;
+    current = std::make_unique<std::function<bool()>>(std::move(frame));
+    emscripten_set_main_loop_arg(OneFrame, current.get(), 0, 0);
+}
+
+} // namespace engine
