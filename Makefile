@@ -1,10 +1,12 @@
 # make run   : install what is missing, build optimised, start the game
 # make test  : install what is missing, build with ASan+UBSan, run every test with ctest
 # make bench : build optimised benchmarks and run them all
+# make web   : build the browser version into build/web and serve it on 127.0.0.1 (make web-build: build only)
+# make test-web : build the browser version and test it in headless Chromium
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 
-.PHONY: deps run build test test-build bench clean
+.PHONY: deps run build test test-build bench clean web web-deps web-build test-web
 
 deps:
 	@./scripts/setup-deps
@@ -28,6 +30,25 @@ bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDARTSLICE_TESTS=OFF -DDARTSLICE_BENCH=ON > /dev/null
 	cmake --build build/bench -j $(JOBS)
 	@set -e; for b in build/bench/bench/bench_*; do echo "== $$b"; $$b; done
+
+# --- browser build (Emscripten; its libraries are built once from Debian sources into build/web-deps)
+WEB_ARGS ?=
+EMENV = NODE_PATH=/usr/share/nodejs
+
+web-deps: deps
+	@JOBS=$(JOBS) ./scripts/setup-web-deps > /dev/null
+
+web-build: web-deps
+	$(EMENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DDARTSLICE_TESTS=OFF > /dev/null
+	$(EMENV) cmake --build build/web-cmake -j $(JOBS) --target dartslice_web
+	@./scripts/web-sizes
+
+web: web-build
+	@./scripts/serve-web $(WEB_ARGS)
+
+test-web: web-build test-build
+	@./scripts/test-web
+# --- end browser build
 
 clean:
 	rm -rf build
