@@ -2,7 +2,8 @@
 //   1. the menu appears, and its picture matches the desktop's offscreen picture of the menu;
 //   2. audio is held until the first touch and runs after it;
 //   3. a scripted autoplay run wins a level;
-//   4. the progress it saved survives a page reload.
+//   4. the progress it saved survives a page reload;
+//   5. the game's HTTP requests reach the stand-in services through the browser (--services URL).
 // Reports start-up time and frames per second. Prints "N passed, N failed" at the end.
 //
 //   node web-test.mjs --url http://127.0.0.1:PORT/ --reference menu-native.png --out DIR
@@ -121,7 +122,8 @@ try {
 
   // 3. Autoplay wins a level (the same origin, so the same saved progress).
   const ta = Date.now();
-  await page.goto(new URL("?autoplay&levels=1&seed=7", opt.url).href, {waitUntil: "load"});
+  const query = "?autoplay&levels=1&seed=7" + (opt.services ? "&services=" + encodeURIComponent(opt.services) : "");
+  await page.goto(new URL(query, opt.url).href, {waitUntil: "load"});
   let cutShot = false;
   const won = await waitFor("a won level", s => {
     if (!cutShot && s.cuts > 0) { cutShot = true; shot("cut.png").catch(() => {}); }
@@ -137,6 +139,11 @@ try {
   const settleEnd = Date.now() + 10000;
   while (!(await storageSettled()) && Date.now() < settleEnd) await sleep(100);
   check("the saves are stored in the browser", await storageSettled());
+  if (opt.services) {
+    const asked = await (await fetch(opt.services + "/requests")).json();
+    check("the game's requests reach the services through the browser", asked.includes("/config/remote.json"),
+          asked.join(" "));
+  }
 
   // 4. A reload starts with the saved progress.
   await page.goto(opt.url, {waitUntil: "load"});
