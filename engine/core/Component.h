@@ -66,6 +66,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner = nullptr;
+    size_t worldIndex = 0; // slot in the world's creation-order list, kept when the list is compacted
     bool enabledFlag = true;
     bool awoken = false;
     bool started = false;

@@ -111,6 +111,7 @@ Component* World::Attach(GameObject* go, std::unique_ptr<Component> c)
     Component* comp = static_cast<Component*>(ObjectTable::Get().Add(std::move(c)));
     comp->owner = go;
     go->components.push_back(comp);
+    comp->worldIndex = components.size();
     components.push_back(comp);
     pendingStart.push_back(comp->Id());
     if (constructionDepth > 0) constructed.push_back(comp->Id());
@@ -183,19 +184,25 @@ bool World::Live(const Component* c)
     return c && !c->IsDestroyRequested() && c->owner && !c->owner->IsDestroyRequested();
 }
 
+void World::ForgetComponent(Component* c)
+{
+    // Its routines and delayed calls go in the next sweep, which finds their owner gone.
+    if (c->worldIndex < components.size() && components[c->worldIndex] == c) {
+        components[c->worldIndex] = nullptr;
+        componentsDirty = true;
+    }
+    ObjectTable::Get().Free(c);
+}
+
 void World::DestroyComponentNow(Component* c)
 {
     Deactivate(c);
     if (c->awoken) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
-    StopRoutinesOf(c);
-    CancelInvoke(c, {}, true);
     if (GameObject* go = c->owner) {
         auto& list = go->components;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
     }
-    auto it = std::find(components.begin(), components.end(), c);
-    if (it != components.end()) { *it = nullptr; componentsDirty = true; }
-    ObjectTable::Get().Free(c);
+    ForgetComponent(c);
 }
 
 void World::DestroyTree(GameObject* go)
@@ -215,15 +222,17 @@ void World::DestroyTree(GameObject* go)
     while (!go->components.empty()) {
         Component* c = go->components.back();
         go->components.pop_back();
-        StopRoutinesOf(c);
-        CancelInvoke(c, {}, true);
-        auto it = std::find(components.begin(), components.end(), c);
-        if (it != components.end()) { *it = nullptr; componentsDirty = true; }
         c->owner = nullptr;
-        ObjectTable::Get().Free(c);
+        ForgetComponent(c);
     }
-    auto& siblings = go->xf.parent ? go->xf.parent->children : go->owningScene->RootTransforms();
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &go->xf), siblings.end());
+    if (Transform* parent = go->xf.parent) {
+        // Children go last first (above), so the search from the back ends at once.
+        auto& siblings = parent->children;
+        auto it = std::find(siblings.rbegin(), siblings.rend(), &go->xf);
+        if (it != siblings.rend()) siblings.erase(std::next(it).base());
+    } else {
+        go->owningScene->DetachRoot(&go->xf);
+    }
     go->xf.parent = nullptr;
     ObjectTable::Get().Free(go);
 }
@@ -306,11 +315,13 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag)
 
 void World::UnloadScene(Scene* s)
 {
-    auto roots = s->RootTransforms();
+    // Last root first. A root that an earlier OnDestroy destroyed, re-parented or moved to another
+    // scene is no longer this scene's to remove.
+    std::vector<ObjectId> roots;
+    for (Transform* t : s->RootTransforms()) roots.push_back(t->gameObject()->Id());
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-        Transform* t = *it;
-        auto& live = s->RootTransforms();
-        if (std::find(live.begin(), live.end(), t) != live.end()) DestroyTree(t->gameObject());
+        auto* go = static_cast<GameObject*>(ObjectTable::Get().Resolve(*it));
+        if (go && go->owningScene == s && !go->xf.parent) DestroyTree(go);
     }
 }
 
@@ -447,10 +458,15 @@ void World::StopRoutinesOf(const Component* owner)
         if (e->owner == id) e->finished = true;
 }
 
+bool World::RoutineOver(const RoutineEntry& e)
+{
+    return e.finished || (e.owner.index != 0 && !ObjectTable::Get().Resolve(e.owner));
+}
+
 bool World::IsRoutineRunning(RoutineHandle handle) const
 {
     for (auto& e : routines)
-        if (e->id == handle.id) return !e->finished;
+        if (e->id == handle.id) return !RoutineOver(*e);
     return false;
 }
 
@@ -458,16 +474,16 @@ size_t World::RoutineCount() const
 {
     size_t n = 0;
     for (auto& e : routines)
-        if (!e->finished) ++n;
+        if (!RoutineOver(*e)) ++n;
     return n;
 }
 
 void World::SweepRoutines()
 {
-    // Frames are destroyed here, never while they run.
+    // Frames are destroyed here, never while they run; those of destroyed owners go without resuming.
     std::vector<std::unique_ptr<RoutineEntry>> dead;
     auto it = std::stable_partition(routines.begin(), routines.end(),
-                                    [](const auto& e) { return !(e->finished && !e->running); });
+                                    [](const auto& e) { return e->running || !RoutineOver(*e); });
     for (auto d = it; d != routines.end(); ++d) dead.push_back(std::move(*d));
     routines.erase(it, routines.end());
     for (auto& d : dead)
@@ -529,7 +545,15 @@ void World::RunInvokes()
         auto fn = std::move(e->fn);
         SafeCall(owner, e->name.c_str(), fn);
     }
-    invokes.erase(std::remove_if(invokes.begin(), invokes.end(), [](auto& e) { return e->done; }), invokes.end());
+    SweepInvokes();
+}
+
+void World::SweepInvokes()
+{
+    // Calls of destroyed owners go here, in one pass, rather than one search per destroyed component.
+    invokes.erase(std::remove_if(invokes.begin(), invokes.end(),
+                                 [](auto& e) { return e->done || !ObjectTable::Get().Resolve(e->owner); }),
+                  invokes.end());
 }
 
 // ---------------------------------------------------------------- frame
@@ -538,6 +562,7 @@ void World::CompactComponents()
 {
     if (!componentsDirty) return;
     components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+    for (size_t i = 0; i < components.size(); ++i) components[i]->worldIndex = i;
     componentsDirty = false;
 }
 
@@ -612,7 +637,10 @@ void World::EndOfFrame()
         ProcessDestroyQueue();
     }
     CompactComponents();
+    activeScene->CloseGaps();
+    persistentScene->CloseGaps();
     SweepRoutines();
+    SweepInvokes();
     ForEachSystem([](System* s) { s->EndFrame(); });
 }
 

@@ -124,9 +124,14 @@ private:
     void EndOfFrame();
     void DriveRoutine(RoutineEntry& e);
     void SweepRoutines();
+    void SweepInvokes();
+    // A routine that has ended or whose owner is gone.
+    static bool RoutineOver(const RoutineEntry& e);
     void ProcessDestroyQueue();
     void DestroyTree(GameObject* go);
     void DestroyComponentNow(Component* c);
+    // Takes a component out of the creation-order list and frees it.
+    void ForgetComponent(Component* c);
     void UnloadScene(Scene* s);
     void CompactComponents();
     void MarkSubtree(GameObject* go);

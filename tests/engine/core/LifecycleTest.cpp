@@ -225,4 +225,80 @@ TEST(LifecycleTeardown, ChildrenMadeDuringOnDestroyGoWithTheirParent)
     EXPECT_EQ(app.world().Find("parent"), nullptr);
 }
 
+// Roots destroyed in one frame, in any order, leave the others in creation order, both in the
+// scene's root list and in Update order.
+struct RemovalCase {
+    const char* what;
+    std::vector<int> destroyed; // in the order Destroy is called
+    std::vector<std::string> left;
+};
+
+class RootRemoval : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(RootRemoval, TheRestKeepTheirOrder)
+{
+    TestApp app;
+    std::vector<std::string> calls;
+    g_calls = &calls;
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 6; ++i) {
+        roots.push_back(GameObject::Create(std::to_string(i)));
+        roots.back()->AddComponent<Probe>()->tag = std::to_string(i);
+    }
+    roots[0]->AddComponent<Probe>(); // a second component on the first object
+    app.Step();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (Transform* t : app.world().ActiveScene()->RootTransforms()) out.push_back(t->gameObject()->name);
+        return out;
+    };
+    for (int i : GetParam().destroyed) Destroy(roots[size_t(i)]);
+    app.Step();
+    EXPECT_EQ(names(), GetParam().left);
+    calls.clear();
+    app.Step();
+    std::vector<std::string> updated;
+    for (const std::string& c : calls)
+        if (c.size() > 7 && c.substr(c.size() - 7) == ".Update" && c[0] != '.') updated.push_back(c.substr(0, c.size() - 7));
+    EXPECT_EQ(updated, GetParam().left);
+    g_calls = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, RootRemoval,
+    ::testing::Values(RemovalCase{"front_in_order", {0, 1, 2}, {"3", "4", "5"}},
+                      RemovalCase{"back_in_reverse", {5, 4, 3}, {"0", "1", "2"}},
+                      RemovalCase{"every_other", {1, 3, 5}, {"0", "2", "4"}},
+                      RemovalCase{"scattered", {4, 0, 2}, {"1", "3", "5"}},
+                      RemovalCase{"all", {2, 0, 5, 1, 4, 3}, {}},
+                      RemovalCase{"the_same_twice", {3, 3}, {"0", "1", "2", "4", "5"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// OnDestroy of a root reads the scene's roots while the frame's other removals are half done.
+class RootLister : public Component {
+    ENGINE_COMPONENT(RootLister)
+public:
+    std::vector<std::string>* seen = nullptr;
+    void OnDestroy() override
+    {
+        std::string list;
+        for (Transform* t : gameObject()->scene()->RootTransforms()) list += t->gameObject()->name;
+        seen->push_back(list);
+    }
+};
+
+TEST(RootRemovalOrder, OnDestroySeesTheRootsNotYetRemoved)
+{
+    std::vector<std::string> seen; // outlives the app, whose tear-down destroys the rest
+    TestApp app;
+    std::vector<GameObject*> roots;
+    for (const char* n : {"a", "b", "c", "d"}) {
+        roots.push_back(GameObject::Create(n));
+        roots.back()->AddComponent<RootLister>()->seen = &seen;
+    }
+    Destroy(roots[0]);
+    Destroy(roots[2]);
+    app.Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"abcd", "bcd"}));
+}
+
 } // namespace

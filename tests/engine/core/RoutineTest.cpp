@@ -92,6 +92,19 @@ TEST(Routines, StopByHandleAndByDestroyingTheOwner)
     EXPECT_EQ(app.world().RoutineCount(), 0u);
 }
 
+TEST(Routines, DestroyingTheOwnerAtOnceEndsItsRoutinesAtOnce)
+{
+    TestApp app;
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    int n = 0;
+    RoutineHandle h = host->StartRoutine(Counter(&n));
+    app.world().DestroyImmediate(host->gameObject());
+    EXPECT_FALSE(app.world().IsRoutineRunning(h));
+    EXPECT_EQ(app.world().RoutineCount(), 0u);
+    app.Step(3);
+    EXPECT_EQ(n, 1); // the first stretch only
+}
+
 struct Tracker {
     int* destroyed;
     ~Tracker() { ++*destroyed; }
