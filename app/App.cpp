@@ -44,11 +44,48 @@
 #include "game/GameTypes.h"
 // --- end game includes
 
+#include <csignal>
 #include <cstdio>
 
 using namespace engine;
 
 namespace {
+// Set by SIGINT and SIGTERM: every kind of run (window, offscreen, headless) ends its frame loop,
+// prints its summary, closes the store and exits 0.
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+struct StopSignals {
+    struct sigaction oldInt {}, oldTerm {};
+    bool installed = false;
+    void Install()
+    {
+        if (installed) return;
+        g_stopSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = OnStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        // After SDL's own handlers (a window or offscreen surface): ours replace them, and a
+        // headless run has none otherwise.
+        sigaction(SIGINT, &sa, &oldInt);
+        sigaction(SIGTERM, &sa, &oldTerm);
+        installed = true;
+    }
+    void Remove()
+    {
+        if (!installed) return;
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGTERM, &oldTerm, nullptr);
+        installed = false;
+    }
+};
+StopSignals& Signals()
+{
+    static StopSignals s;
+    return s;
+}
+
 std::vector<App::SummaryWriter>& Writers()
 {
     static std::vector<App::SummaryWriter> w;
@@ -95,6 +132,7 @@ bool App::Init()
     renderHost = std::make_unique<RenderHost>();
     if (!renderHost->Init(opts, scripted)) return false;
     // --- end render
+    Signals().Install();
 
     // --- slicing: the cut-piece marker and .obj/.off meshes in the resources
     RegisterSlicingTypes();
@@ -171,6 +209,7 @@ void App::Step()
 bool App::Finished() const
 {
     if (Application::quitRequested) return true;
+    if (g_stopSignal) return true;
     if (opts.frames >= 0 && frames >= opts.frames) return true;
     if (opts.seconds >= 0 && World::Get().ScaledClock() + 1e-9 >= opts.seconds) return true;
     return false;
@@ -190,6 +229,7 @@ int App::Run()
     }
     // --- end content
     while (!Finished()) Step();
+    if (g_stopSignal) Debug::Log(std::string("Stopping on ") + (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
     if (opts.summary) std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);
     Shutdown();
@@ -221,6 +261,7 @@ void App::Shutdown()
 {
     if (!initialised) return;
     initialised = false;
+    Signals().Remove();
     if (inputSystem) World::Get().RemoveSystem(inputSystem.get());
     if (gameControl) World::Get().RemoveSystem(gameControl.get()); // --- game
     if (autoplay) World::Get().RemoveSystem(autoplay.get());       // --- game

@@ -37,6 +37,8 @@ public:
     // The scene file that could not be read ("Scenes/Game"), or "" while every scene loaded.
     const std::string& UnreadableScene() const { return unreadableScene; }
     class Autoplay* AutoplayBot() const { return autoplay.get(); }
+    // The --press script (null without one).
+    class PressScript* Presses() const { return pressScript.get(); }
     // --- render: the picture side of the run (never null after Init)
     RenderHost* Render() const { return renderHost.get(); }
     // --- end render

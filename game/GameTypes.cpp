@@ -14,6 +14,7 @@
 #include "game/level/CoinUI.h"
 #include "game/level/CuttablePart.h"
 #include "game/level/DataManager.h"
+#include "game/level/EnemyWalker.h"
 #include "game/level/Enemy.h"
 #include "game/level/GameApp.h"
 #include "game/level/Level.h"
@@ -72,6 +73,7 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<RagdollRemains>("RagdollRemains");
     TypeRegistry::RegisterComponent<PlayerCollisionHandler>("PlayerCollisionHandler");
     TypeRegistry::RegisterComponent<TrashBin>("TrashBin");
+    TypeRegistry::RegisterComponent<EnemyWalker>("EnemyWalker");
     TypeRegistry::RegisterComponent<HUDWnd>("HUDWnd");
     TypeRegistry::RegisterComponent<SceneTrigger>("SceneTrigger");
     TypeRegistry::RegisterComponent<LoadingSceneLogic>("LoadingSceneLogic");

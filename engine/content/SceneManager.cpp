@@ -116,12 +116,13 @@ bool FindScene(std::string_view name, SceneEntry& out)
 }
 
 // The scene file's object list; an empty list (after a log line) when the file is broken, so the
-// scene still opens.
-json ReadScene(const SceneEntry& scene)
+// scene still opens. `ok` (when given) tells whether the file was read.
+json ReadScene(const SceneEntry& scene, bool* ok = nullptr)
 {
     std::string display = scene.path + ".json";
     std::string file = Resources::FindFile(scene.path, {".json"});
     json j;
+    if (ok) *ok = false;
     if (file.empty()) {
         Debug::LogError(display + ": missing under " + Resources::Root());
         return Unreadable(scene);
@@ -132,6 +133,7 @@ json ReadScene(const SceneEntry& scene)
                         std::string(content::KindName(j.is_object() && j.contains("objects") ? j["objects"] : j)));
         return Unreadable(scene);
     }
+    if (ok) *ok = true;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "objects") Debug::LogWarning(display + ": field \"" + it.key() + "\": unknown key (ignored)");
     return j["objects"];
@@ -191,11 +193,21 @@ public:
         for (size_t i = 0; i < loads.size(); ++i) {
             std::shared_ptr<Load> l = loads[i];
             switch (l->stage) {
-            case 0:
-                l->objects = ReadScene(l->scene);
+            case 0: {
+                bool ok = false;
+                l->objects = ReadScene(l->scene, &ok);
+                if (!ok) {
+                    // Nothing to switch to: the caller hears of it instead of an empty scene.
+                    l->op->failed = true;
+                    l->op->isDone = true;
+                    loads.erase(loads.begin() + long(i));
+                    --i;
+                    break;
+                }
                 l->op->progress = 0.3f;
                 l->stage = 1;
                 break;
+            }
             case 1:
                 Preload(l->objects);
                 l->op->progress = 0.6f;

@@ -26,9 +26,11 @@ std::set<std::string, std::less<>>& Reported()
     static std::set<std::string, std::less<>> r;
     return r;
 }
+int g_transactionDepth = 0;
 StaticReset g_reset([] {
     Store().Close();
     Reported().clear();
+    g_transactionDepth = 0;
 });
 
 const char* KindName(const PrefsStore::Value& v)
@@ -157,9 +159,25 @@ void PlayerPrefs::DeleteAll() { Store().EraseAll(); }
 bool PlayerPrefs::Save()
 {
     if (!Store().IsOpen()) return false;
+    if (g_transactionDepth > 0) return true; // the outermost transaction commits
     return SaveStore();
 }
 
 void PlayerPrefs::SetCommitHook(std::function<void()> hook) { CommitHook() = std::move(hook); }
+
+bool PlayerPrefs::InTransaction() { return g_transactionDepth > 0; }
+
+bool PlayerPrefs::Transaction(const std::function<void()>& changes)
+{
+    struct Depth {
+        Depth() { ++g_transactionDepth; }
+        ~Depth() { --g_transactionDepth; }
+    };
+    {
+        Depth inside;
+        if (changes) changes();
+    }
+    return Save();
+}
 
 } // namespace engine

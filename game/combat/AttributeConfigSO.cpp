@@ -4,11 +4,18 @@
 
 float AttributeConfigSO::ValueAtLevel(int level) const
 {
-    if (level < 1 || size_t(level) > attributeConfigs.size()) {
-        engine::Debug::LogError(name + ": no row for level " + std::to_string(level));
+    if (attributeConfigs.empty()) {
+        engine::Debug::LogError(name + ": no rows; level " + std::to_string(level) + " reads 0");
         return 0.f;
     }
-    return attributeConfigs[size_t(level - 1)].attributeValue;
+    size_t rows = attributeConfigs.size();
+    if (level >= 1 && size_t(level) <= rows) return attributeConfigs[size_t(level - 1)].attributeValue;
+    if (!outOfTableReported) {
+        outOfTableReported = true;
+        engine::Debug::LogWarning(name + ": no row for level " + std::to_string(level) + "; the " +
+                                  (level < 1 ? "first" : "last") + " row is used");
+    }
+    return level < 1 ? attributeConfigs.front().attributeValue : attributeConfigs.back().attributeValue;
 }
 
 void AttributeConfigSO::OnLoaded()

@@ -13,7 +13,9 @@ public:
     int maxLevel = 0;
     std::vector<AttributeConfig> attributeConfigs;
 
-    // The value at level L (1-based); 0 and an error when the table has no such row.
+    // The value at level L (1-based). A level past the table reads the last row and one below 1
+    // the first (a warning, once per table): a blade never gets size or damage 0 from a stored
+    // level the table does not cover. 0 and an error only for a table without rows.
     float ValueAtLevel(int level) const;
 
     void Reflect(engine::Fields& f) override
@@ -23,4 +25,7 @@ public:
         f("attributeConfigs", attributeConfigs);
     }
     void OnLoaded() override;
+
+private:
+    mutable bool outOfTableReported = false;
 };

@@ -1,6 +1,7 @@
 #include "game/combat/WeaponDataSO.h"
 
 #include "engine/core/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/level/DataManager.h"
 #include "game/prompts/HUDMgr.h"
 #include "game/prompts/RewardedOffer.h"
@@ -40,8 +41,11 @@ bool WeaponDataSO::UnlockWeapon(int weaponId)
     switch (w->unlockType) {
     case UnlockType::Coin:
         if (store->Coin() < w->unlockCost) return false;
-        store->SpendCoin(w->unlockCost);
-        store->UnlockWeapon(weaponId);
+        // Paid and unlocked in one durable save.
+        engine::PlayerPrefs::Transaction([&] {
+            store->SpendCoin(w->unlockCost);
+            store->UnlockWeapon(weaponId);
+        });
         return true;
     case UnlockType::Level:
         if (store->GetCurrentLevel() < w->unlockCost) return false;

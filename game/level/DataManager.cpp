@@ -110,6 +110,7 @@ void DataManager::UnlockWeapon(int weaponId)
     if (IsWeaponUnlocked(weaponId)) return;
     unlockedWeaponIds.push_back(weaponId);
     SaveAllData();
+    OnWeaponUnlocked.Invoke(weaponId);
 }
 
 bool DataManager::IsWeaponUnlocked(int weaponId) const

@@ -22,6 +22,8 @@ public:
 
     // Raised with the new balance after every change of the balance.
     engine::Event<int> OnCoinChanged;
+    // Raised with the weapon id after an id joined the unlocked list (and was saved).
+    engine::Event<int> OnWeaponUnlocked;
 
     int Coin() const { return coin; }
     int GetCurrentLevel() const { return currentLevel; }

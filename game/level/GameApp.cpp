@@ -100,20 +100,38 @@ void GameApp::RefreshMode()
 void GameApp::ToggleMainUI()
 {
     Time::timeScale = 1.f;
+    // A hidden pause panel is no pause: the next pause press pauses.
+    isPausing = false;
     if (isGaming) {
         SetShown(pauseUI, false);
         SetShown(endUI, false);
         mainUI_animator->Play("UIFadeIn");
+        isMainUIShown = true;
         isGaming = false;
     } else {
         mainUI_animator->Play("UIFadeOut");
+        isMainUIShown = false;
         isGaming = true;
     }
+}
+
+void GameApp::ShowMainUI()
+{
+    Time::timeScale = 1.f;
+    isPausing = false;
+    StopRoutine(bannerRoutine);
+    SetShown(pauseUI, false);
+    SetShown(endUI, false);
+    SetShown(levelUI, false);
+    if (!isMainUIShown && mainUI_animator) mainUI_animator->Play("UIFadeIn");
+    isMainUIShown = true;
+    isGaming = false;
 }
 
 void GameApp::NextLevel(int levelIndex)
 {
     Time::timeScale = 1.f;
+    isPausing = false;
     SetShown(pauseUI, false);
     SetShown(endUI, false);
     if (PlayerPrefs::GetInt("GameMode", 1) == 2) {
@@ -137,7 +155,8 @@ void GameApp::NextLevel(int levelIndex)
             if (ones < count) doubleDigitOnesImage->sprite = numberSprites[size_t(ones)];
         }
     }
-    StartRoutine(NextLevelRoutine());
+    StopRoutine(bannerRoutine);
+    bannerRoutine = StartRoutine(NextLevelRoutine());
 }
 
 Routine GameApp::NextLevelRoutine()
@@ -159,6 +178,8 @@ void GameApp::TogglePause()
     }
     isPausing = !isPausing;
     SetShown(pauseUI, isPausing);
+    // Behind the lose panel the pause panel must still be in front, where its buttons can be pressed.
+    if (isPausing && pauseUI) pauseUI->transform()->SetAsLastSibling();
     if (isPausing) {
         AdMgr::Instance()->ShowNative(NativeType::Other, false);
         Debug::Log("暂停");
@@ -188,6 +209,7 @@ void GameApp::ShowEndUI(bool isWin)
 void GameApp::HideUI()
 {
     Time::timeScale = 1.f;
+    isPausing = false;
     SetShown(pauseUI, false);
     SetShown(endUI, false);
 }

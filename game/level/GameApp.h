@@ -33,6 +33,9 @@ public:
     void RefreshCoinText(int coin);
     void RefreshLevelText(int level);
     void ToggleMainUI();
+    // The main overlay comes back from any state (the home controls): panels and banner hidden,
+    // normal time, throwing off.
+    void ShowMainUI();
     void NextLevel(int levelIndex);
     void TogglePause();
     void ShowEndUI(bool isWin);
@@ -54,5 +57,7 @@ private:
 
     bool isGaming = false;
     bool isPausing = false;
+    bool isMainUIShown = true; // the main overlay is up (the scene starts with it)
+    engine::RoutineHandle bannerRoutine;
     bool isDoubleSlicerEnabled = false;
 };

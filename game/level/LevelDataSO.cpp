@@ -2,6 +2,7 @@
 
 #include "game/level/DataManager.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -10,6 +11,26 @@ const LevelData* LevelDataSO::GetLevelByIndex(int index) const
     for (const auto& l : levels)
         if (l.index == index) return &l;
     return nullptr;
+}
+
+int LevelDataSO::GetLastIndex() const
+{
+    int last = 0;
+    for (const auto& l : levels) last = std::max(last, l.index);
+    return last;
+}
+
+const LevelData* LevelDataSO::GetPlayableLevel(int levelNumber) const
+{
+    if (const LevelData* own = GetLevelByIndex(levelNumber)) return own;
+    int last = GetLastIndex();
+    if (last <= 0 || levelNumber <= last) return nullptr;
+    int first = std::clamp(loopStart, 1, last);
+    // Past the end the numbers run through first..last again and again (64-bit: no overflow
+    // near the top of the int range).
+    long long span = last - first + 1;
+    long long at = first + (static_cast<long long>(levelNumber) - last - 1) % span;
+    return GetLevelByIndex(int(at));
 }
 
 bool LevelDataSO::IsLevelUnlocked(int levelIndex) const
@@ -39,5 +60,12 @@ void LevelDataSO::OnLoaded()
         }
         if (!seen.insert(l.index).second)
             ReportField(at + "index", "level " + std::to_string(l.index) + " appears more than once; the first entry is used");
+    }
+    int last = GetLastIndex();
+    if (last > 0 && (loopStart < 1 || loopStart > last)) {
+        int used = std::clamp(loopStart, 1, last);
+        ReportField("loopStart", "level " + std::to_string(loopStart) + " is outside 1.." + std::to_string(last) +
+                                     "; the repetition starts at level " + std::to_string(used));
+        loopStart = used;
     }
 }

@@ -15,6 +15,7 @@
 #include "game/publishing/report/GameBehaviorMgr.h"
 
 #include <algorithm>
+#include <climits>
 
 using namespace engine;
 
@@ -65,7 +66,7 @@ void LevelManager::StartLevel(bool isStart)
 void LevelManager::StartNormalMode()
 {
     LevelDataSO* catalogue = GetCurrentLevelDataSO();
-    const LevelData* record = catalogue ? catalogue->GetLevelByIndex(currentLevelIndex) : nullptr;
+    const LevelData* record = catalogue ? catalogue->GetPlayableLevel(currentLevelIndex) : nullptr;
     if (!record) {
         Debug::LogWarning("No more levels available!");
         GameApp::Instance()->ShowEndUI(false);
@@ -102,13 +103,18 @@ Routine LevelManager::CompleteLevelRoutine()
     isTimerRunning = false;
     co_await WaitSeconds(levelEndDelay);
     LevelDataSO* catalogue = GetCurrentLevelDataSO();
-    if (const LevelData* record = catalogue ? catalogue->GetLevelByIndex(currentLevelIndex) : nullptr)
-        DataManager::Instance()->AddCoin(record->reward);
+    const LevelData* record = catalogue ? catalogue->GetPlayableLevel(currentLevelIndex) : nullptr;
+    auto store = DataManager::Instance();
     int won = currentLevelIndex;
-    currentLevelIndex += 1;
-    DataManager::Instance()->SetCurrentLevel(currentLevelIndex);
+    // The reward, the advanced level and the won-level count reach the disk in one save: a win
+    // is never paid without moving on (which would pay the level again on replay).
+    PlayerPrefs::Transaction([&] {
+        if (record) store->AddCoin(record->reward);
+        if (currentLevelIndex < INT_MAX) currentLevelIndex += 1;
+        store->SetCurrentLevel(currentLevelIndex);
+        if (auto reporting = QZR::GameBehaviorMgr::Instance()) reporting->LevelComplete(won);
+    });
     AdMgr::InvokeOnLevelComplete();
-    if (auto reporting = QZR::GameBehaviorMgr::Instance()) reporting->LevelComplete(won);
     auto shell = GameApp::Instance();
     shell->RefreshLevelText(currentLevelIndex);
     shell->CancelDoubleSlicer();
@@ -134,9 +140,11 @@ void LevelManager::EndRun()
 
 void LevelManager::ReturnToMain()
 {
-    if (!isLevelActive) return;
+    // Home works from every screen that offers it (pause panel, win panel, pause behind the lose
+    // panel); during the completion delay the win is still being paid.
+    if (isCompleting) return;
     EndRun();
-    GameApp::Instance()->ToggleMainUI();
+    GameApp::Instance()->ShowMainUI();
 }
 
 void LevelManager::Continue()
@@ -151,7 +159,7 @@ void LevelManager::DoubleReward()
     if (!isLevelActive) return;
     EndRun();
     LevelDataSO* catalogue = GetCurrentLevelDataSO();
-    if (const LevelData* record = catalogue ? catalogue->GetLevelByIndex(currentLevelIndex - 1) : nullptr) {
+    if (const LevelData* record = catalogue ? catalogue->GetPlayableLevel(currentLevelIndex - 1) : nullptr) {
         int reward = record->reward;
         AdMgr::Instance()->ShowReward([reward] {
             if (auto store = DataManager::Instance()) store->AddCoin(reward);

@@ -4,6 +4,7 @@
 #include "engine/content/Fields.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -32,6 +33,8 @@ void LoadingSceneLogic::ShowProgress(float p)
 
 void LoadingSceneLogic::Start()
 {
+    // Every scene starts at normal speed, whatever panel slowed the one that was left.
+    Time::timeScale = 1.f;
     if (loadingScreenUIParent) loadingScreenUIParent->SetActive(true);
     else Debug::LogWarning("LoadingSceneLogic: the loading screen's root is not assigned");
     if (!PlayerPrefs::HasKey("TargetSceneForLoading")) {
@@ -56,7 +59,10 @@ Routine LoadingSceneLogic::LoadSceneAsync(int sceneIndex)
     ShowProgress(0.f);
     co_await NextFrame();
     std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(sceneIndex);
-    if (!op) co_return;
+    if (!op) {
+        BackToMenu(sceneIndex);
+        co_return;
+    }
     op->allowSceneActivation = false;
     while (!op->isDone) {
         // A held-back scene reports 0.9 once it is fully loaded.
@@ -71,4 +77,17 @@ Routine LoadingSceneLogic::LoadSceneAsync(int sceneIndex)
             co_await NextFrame();
         }
     }
+    if (op->failed) BackToMenu(sceneIndex);
+}
+
+void LoadingSceneLogic::BackToMenu(int failedIndex)
+{
+    std::string path = SceneManager::ScenePathByBuildIndex(failedIndex);
+    std::string which = "scene " + std::to_string(failedIndex) + (path.empty() ? "" : " (\"" + path + "\")");
+    if (failedIndex == MENU_SCENE_INDEX) {
+        Debug::LogError("LoadingSceneLogic: " + which + " cannot be loaded, and it is the menu: staying here");
+        return;
+    }
+    Debug::LogError("LoadingSceneLogic: " + which + " cannot be loaded; back to the menu");
+    StartRoutine(LoadSceneAsync(MENU_SCENE_INDEX));
 }

@@ -8,6 +8,9 @@
 class LoadingSceneLogic : public engine::Component {
     ENGINE_COMPONENT(LoadingSceneLogic)
 public:
+    // Where a scene that cannot be loaded sends the player.
+    static constexpr int MENU_SCENE_INDEX = 1;
+
     engine::Ref<engine::GameObject> loadingScreenUIParent;
     engine::Ref<engine::Slider> progressBar;
     engine::Ref<engine::Text> progressText;
@@ -20,4 +23,6 @@ private:
     engine::Routine LoadSceneAsync(int sceneIndex);
     void SetStatus(const char* text);
     void ShowProgress(float p);
+    // Logs which scene cannot be loaded and loads the menu instead (unless the menu is the one).
+    void BackToMenu(int failedIndex);
 };

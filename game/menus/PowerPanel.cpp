@@ -60,7 +60,7 @@ void PowerPanel::Start()
     int64_t now = Now();
     if (PlayerPrefs::HasKey(NEXT_POWER_UP_KEY)) {
         // A damaged refill time counts as due, so the schedule starts again from now.
-        if (!ReadNextPowerUp() || nextPowerUp <= now) Refill(now);
+        if (!ReadNextPowerUp(now) || nextPowerUp <= now) Refill(now);
         Debug::Log("设定下一次体力补充时间====" + std::to_string(nextPowerUp));
     } else {
         nextPowerUp = now + REFILL_SECONDS;
@@ -74,7 +74,7 @@ void PowerPanel::Start()
     powerAdd->SetActive(false);
 }
 
-bool PowerPanel::ReadNextPowerUp()
+bool PowerPanel::ReadNextPowerUp(int64_t now)
 {
     std::string text = PlayerPrefs::GetString(NEXT_POWER_UP_KEY);
     int64_t value = 0;
@@ -84,6 +84,13 @@ bool PowerPanel::ReadNextPowerUp()
         return false;
     }
     nextPowerUp = value;
+    if (nextPowerUp > now + REFILL_SECONDS) {
+        Debug::LogWarning("PowerPanel: the next refill (" + text + ") lies more than one period ahead; it is due in " +
+                          std::to_string(REFILL_SECONDS) + " s");
+        nextPowerUp = now + REFILL_SECONDS;
+        PlayerPrefs::SetString(NEXT_POWER_UP_KEY, std::to_string(nextPowerUp));
+        PlayerPrefs::Save();
+    }
     return true;
 }
 
@@ -107,12 +114,18 @@ void PowerPanel::ComputePower()
     ShowPower();
     Invoke("ComputePower", 1.f, [this] { ComputePower(); });
     int64_t now = Now();
-    if (ReadNextPowerUp() && now < nextPowerUp) return;
+    if (ReadNextPowerUp(now) && now < nextPowerUp) return;
     Refill(now);
     PlayerPrefs::Save();
 }
 
 void PowerPanel::powerGet(int amount)
+{
+    GrantPower(amount);
+    ShowPower();
+}
+
+void PowerPanel::GrantPower(int amount)
 {
     Toast::showToast("成功获取体力！", ToastLength::LENGTH_LONG);
     PlayerPrefs::SetInt(AdMgr::Player_Power, PlayerPrefs::GetInt(AdMgr::Player_Power) + amount);
@@ -138,7 +151,9 @@ void PowerPanel::OnClick_No()
 void PowerPanel::OnClick_Yes()
 {
     Ref<PowerPanel> self = this;
-    AdMgr::Instance()->ShowReward([self] {
-        if (PowerPanel* panel = self.Get()) panel->powerGet(panel->addNum);
+    int amount = addNum;
+    AdMgr::Instance()->ShowReward([self, amount] {
+        if (PowerPanel* panel = self.Get()) panel->powerGet(amount);
+        else GrantPower(amount);
     });
 }

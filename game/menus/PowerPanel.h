@@ -27,6 +27,8 @@ public:
     void ComputePower();
     // Grants energy without the cap (the video reward).
     void powerGet(int amount);
+    // The same without a panel: a video that completes after the panel is gone still pays.
+    static void GrantPower(int amount);
     // A point in time as whole Unix seconds (UTC).
     static int64_t ToUnixEpochDate(std::chrono::system_clock::time_point time);
 
@@ -39,8 +41,10 @@ public:
 
 private:
     static int64_t Now() { return engine::WallClock::UnixSeconds(); }
-    // The stored refill time; false (and an error) when the stored text is not a number.
-    bool ReadNextPowerUp();
+    // The stored refill time; false (and an error) when the stored text is not a number. A time
+    // more than one refill period ahead (the clock was moved back) is brought back to now plus
+    // one period and stored.
+    bool ReadNextPowerUp(int64_t now);
     void Refill(int64_t now);
     void ShowPower();
 };

@@ -1,6 +1,7 @@
 #include "game/menus/UpgradeButtonUI.h"
 
 #include "engine/content/Fields.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/level/DataManager.h"
 #include "game/prompts/RewardedOffer.h"
 #include "game/prompts/HUDMgr.h"
@@ -76,8 +77,11 @@ void UpgradeButtonUI::OnUpgradeClick()
     auto store = DataManager::Instance();
     if (!store) return;
     if (store->Coin() >= price) {
-        store->SpendCoin(price);
-        SetCurrentLevel(level + 1);
+        // Coins spent and level raised in one durable save.
+        PlayerPrefs::Transaction([&] {
+            store->SpendCoin(price);
+            SetCurrentLevel(level + 1);
+        });
         Refresh();
         return;
     }

@@ -24,7 +24,12 @@ void WeaponGalleryUI::Reflect(Fields& f)
 void WeaponGalleryUI::Start()
 {
     InitializeButtons();
-    if (auto store = DataManager::Instance()) store->OnCoinChanged.AddLambda(this, [this](int) { RefreshGallery(); });
+    if (auto store = DataManager::Instance()) {
+        store->OnCoinChanged.AddLambda(this, [this](int) { RefreshGallery(); });
+        // A video weapon unlocks when its video completes, long after the press: its tile is
+        // redrawn then, so the next press equips it.
+        store->OnWeaponUnlocked.AddLambda(this, [this](int) { RefreshGallery(); });
+    }
 }
 
 void WeaponGalleryUI::InitializeButtons()

@@ -23,7 +23,9 @@ void CameraController::Reflect(Fields& f)
     f("hitStopDuration", hitStopDuration);
 }
 
-void CameraController::Start() { originalTimeScale = Time::timeScale; }
+// Normal speed is 1 whatever the scale was when the rig started: a scene entered from behind a
+// slowed panel must not make 0.1 the speed every slow motion returns to.
+void CameraController::Start() { originalTimeScale = 1.f; }
 
 void CameraController::Update()
 {
@@ -96,6 +98,9 @@ Routine CameraController::Shake(float intensity)
 
 Routine CameraController::SlowMotion(float duration)
 {
+    // Behind a panel that already slows the game (a cut behind the lose panel) there is no slow
+    // motion: it would speed the game up, then leave it at normal speed under the panel.
+    if (Time::timeScale <= slowMotionTimeScale) co_return;
     Time::timeScale = slowMotionTimeScale;
     co_await WaitRealtime(duration);
     // Another screen (pause, end of level) may have set its own time scale meanwhile; only undo

@@ -43,6 +43,11 @@ void HUDWnd::Awake()
 
 void HUDWnd::ShowWnd(const HUDMessage& message)
 {
+    // Shown from any state: a fade-out under way stops, and a timer of an earlier message on this
+    // window no longer closes it.
+    StopRoutine(hideRoutine);
+    isFading = false;
+    CancelInvoke("CloseWnd");
     if (titleText) titleText->text = message.Title;
     if (contentText) contentText->text = message.Content;
     if (confirmText) confirmText->text = message.ConfirmText;
@@ -69,7 +74,9 @@ void HUDWnd::ShowWnd(const HUDMessage& message)
 void HUDWnd::CloseWnd()
 {
     if (!closeEnable) return;
-    StartRoutine(OnHideAnimation());
+    // Already closing or closed: the hide action runs once per showing.
+    if (isFading || World::Get().IsRoutineRunning(hideRoutine) || !gameObject()->activeSelf()) return;
+    hideRoutine = StartRoutine(OnHideAnimation());
 }
 
 Routine HUDWnd::OnHideAnimation()

@@ -34,6 +34,7 @@ public:
 
 private:
     engine::Routine OnHideAnimation();
+    engine::RoutineHandle hideRoutine;
 };
 
 } // namespace QZR

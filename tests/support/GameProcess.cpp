@@ -1,8 +1,12 @@
 #include "tests/support/GameProcess.h"
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 GameRun RunGame(const std::string& args)
 {
@@ -24,4 +28,67 @@ std::string GameRun::LastLine() const
     while (!s.empty() && s.back() == '\n') s.pop_back();
     auto nl = s.rfind('\n');
     return nl == std::string::npos ? s : s.substr(nl + 1);
+}
+
+RunningGame::RunningGame(const std::string& args)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string cmd = "exec " + std::string(DARTSLICE_BINARY_DIR) + "/dartslice " + args;
+    pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    fd = fds[0];
+}
+
+RunningGame::~RunningGame()
+{
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (fd >= 0) close(fd);
+}
+
+bool RunningGame::ReadSome(int timeoutMs)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (fd < 0 || poll(&p, 1, timeoutMs) <= 0) return false;
+    std::array<char, 4096> buf;
+    ssize_t n = read(fd, buf.data(), buf.size());
+    if (n <= 0) return false;
+    out.append(buf.data(), size_t(n));
+    return true;
+}
+
+bool RunningGame::WaitFor(const std::string& text, double seconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (out.find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        ReadSome(100);
+    }
+    return true;
+}
+
+GameRun RunningGame::Stop(int signal)
+{
+    GameRun r;
+    if (pid <= 0) return r;
+    kill(pid, signal);
+    while (ReadSome(30000)) {
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = out;
+    return r;
 }

@@ -9,3 +9,25 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& args);
+
+// The executable running in the background (standard output and error together), for what only
+// a live process shows: stopping it by a signal.
+class RunningGame {
+public:
+    explicit RunningGame(const std::string& args);
+    ~RunningGame();
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    // Reads output until it holds `text`; false after `seconds`.
+    bool WaitFor(const std::string& text, double seconds = 60);
+    // Sends `signal`, reads the rest of the output and waits for the exit.
+    GameRun Stop(int signal);
+    const std::string& Output() const { return out; }
+
+private:
+    bool ReadSome(int timeoutMs);
+    int pid = -1;
+    int fd = -1;
+    std::string out;
+};

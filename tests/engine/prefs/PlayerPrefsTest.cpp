@@ -400,3 +400,55 @@ TEST(PlayerPrefs, ALockedStoreIsWaitedForAndNeverSetAside)
     ASSERT_TRUE(s.Open(dir.db()));
     EXPECT_EQ(std::get<int>(*s.Find("Coin")), 900);
 }
+
+namespace {
+
+// What another reader of the file sees: the committed value of `key`, or -1.
+int OnDisk(const std::string& db, const char* key)
+{
+    PrefsStore other;
+    if (!other.Open(db)) return -2;
+    const PrefsStore::Value* v = other.Find(key);
+    int out = v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : -1;
+    other.Close();
+    return out;
+}
+
+TEST(PlayerPrefs, ATransactionCommitsItsKeysTogetherOnceAtItsEnd)
+{
+    TempDir dir;
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path));
+    PlayerPrefs::SetInt("Coin", 10);
+    PlayerPrefs::SetInt("CurrentLevel", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    bool ok = PlayerPrefs::Transaction([&] {
+        EXPECT_TRUE(PlayerPrefs::InTransaction());
+        PlayerPrefs::SetInt("Coin", 40);
+        EXPECT_TRUE(PlayerPrefs::Save()); // held back
+        EXPECT_EQ(OnDisk(dir.db(), "Coin"), 10);
+        PlayerPrefs::Transaction([&] { // a nested one joins the outer one
+            PlayerPrefs::SetInt("CurrentLevel", 2);
+            PlayerPrefs::Save();
+        });
+        EXPECT_EQ(OnDisk(dir.db(), "CurrentLevel"), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel"), 2); // readers in memory see it at once
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(PlayerPrefs::InTransaction());
+    EXPECT_EQ(OnDisk(dir.db(), "Coin"), 40);
+    EXPECT_EQ(OnDisk(dir.db(), "CurrentLevel"), 2);
+
+    // An action that throws commits nothing itself; its changes go with the next save.
+    EXPECT_THROW(PlayerPrefs::Transaction([] {
+        PlayerPrefs::SetInt("Coin", 99);
+        throw std::runtime_error("half done");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(PlayerPrefs::InTransaction());
+    EXPECT_EQ(OnDisk(dir.db(), "Coin"), 40);
+    PlayerPrefs::Save();
+    EXPECT_EQ(OnDisk(dir.db(), "Coin"), 99);
+    PlayerPrefs::Close();
+}
+
+} // namespace

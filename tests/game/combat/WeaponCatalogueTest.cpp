@@ -132,9 +132,23 @@ TEST(UpgradeTables, ReadByPositionWithLevelsFromOne)
     t.attributeConfigs = {{1, 10.f, 0}, {2, 15.f, 100}};
     EXPECT_FLOAT_EQ(t.ValueAtLevel(1), 10.f);
     EXPECT_FLOAT_EQ(t.ValueAtLevel(2), 15.f);
-    // Beyond the table: a logged error and no value, instead of a read past its end.
-    EXPECT_FLOAT_EQ(t.ValueAtLevel(3), 0.f);
-    EXPECT_TRUE(app.log().Contains(LogLevel::Error, "no row for level 3"));
+    // Outside the table (a stored level the table does not cover): the nearest end row, never a
+    // blade of size or damage 0, and one warning per table.
+    struct Case {
+        int level;
+        float value;
+    };
+    for (Case c : {Case{3, 15.f}, Case{1000, 15.f}, Case{0, 10.f}, Case{-7, 10.f}}) {
+        SCOPED_TRACE(c.level);
+        EXPECT_FLOAT_EQ(t.ValueAtLevel(c.level), c.value);
+    }
+    EXPECT_TRUE(app.log().Contains(LogLevel::Warning, "no row for level 3; the last row is used"));
+    EXPECT_EQ(app.log().Count("no row for level"), 1);
+    // A table without rows has nothing to give.
+    AttributeConfigSO empty;
+    empty.name = "empty";
+    EXPECT_FLOAT_EQ(empty.ValueAtLevel(1), 0.f);
+    EXPECT_TRUE(app.log().Contains(LogLevel::Error, "empty: no rows"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
 #include "game/level/DataManager.h"
 #include "game/level/GameApp.h"
 #include "game/level/Level.h"
@@ -114,8 +115,7 @@ TEST_F(LevelFlow, EndScreenGuards)
     int level = flow->currentLevelIndex;
     flow->Continue();
     flow->DoubleReward();
-    flow->ReturnToMain();
-    EXPECT_TRUE(Shown(shell->loseObj)); // none of them acts without an active run
+    EXPECT_TRUE(Shown(shell->loseObj)); // neither acts without an active run
     flow->StartLevel(false);            // still the lose panel's state: a new start is allowed
     EXPECT_TRUE(flow->isLevelActive);
     flow->StartLevel(false); // while active: nothing
@@ -184,16 +184,26 @@ TEST_F(LevelFlow, InfiniteModeHasNoBannerNoTimeLimitAndSpawns)
     app->Step();
     EXPECT_FALSE(flow->isTimerRunning);
     EXPECT_EQ(flow->activeMonsters.size(), 1u); // the first spawn is immediate
-    app->StepSeconds(10.05);
-    EXPECT_EQ(flow->activeMonsters.size(), 3u);
-    for (auto& m : flow->activeMonsters) {
+    // Monsters walk at the player: far back, none reaches it in these seconds. Where each one
+    // appears is looked at in the frame it appears.
+    World::Get().FindWithTag("Player")->transform()->SetPosition({0.f, 1.2f, -1000.f});
+    auto inSpawnArea = [](GameObject* m) {
         Vector3 p = m->transform()->GetPosition();
         EXPECT_GE(p.x, -5.f);
         EXPECT_LE(p.x, 5.f);
         EXPECT_FLOAT_EQ(p.y, 1.f);
         EXPECT_GE(p.z, 0.f);
         EXPECT_LE(p.z, 20.f);
+    };
+    inSpawnArea(flow->activeMonsters.back().Get());
+    size_t seen = 1;
+    double end = World::Get().ScaledClock() + 10.05;
+    while (World::Get().ScaledClock() < end) {
+        app->Step();
+        if (flow->activeMonsters.size() > seen) inSpawnArea(flow->activeMonsters.back().Get());
+        seen = flow->activeMonsters.size();
     }
+    EXPECT_EQ(flow->activeMonsters.size(), 3u);
     flow->FailLevel();
     app->Step();
     EXPECT_TRUE(flow->activeMonsters.empty());
@@ -217,7 +227,9 @@ TEST_F(LevelFlow, SecondLevelSetAdvancesTheSameSavedNumber)
 TEST_F(LevelFlow, NoRecordShowsTheLosePanelAndNextLevelChecksTheUnlock)
 {
     Start();
-    flow->currentLevelIndex = 999;
+    // Past the end of the catalogue the levels repeat; only an empty catalogue has no record.
+    flow->normalLevelDataSO = std::make_shared<LevelDataSO>();
+    flow->currentLevelIndex = 1;
     flow->StartLevel(false);
     EXPECT_TRUE(app->log().Contains(LogLevel::Warning, "No more levels available!"));
     EXPECT_FALSE(flow->isLevelActive);
@@ -254,6 +266,43 @@ TEST_F(LevelFlow, TheArenaHoldsWhatFallsOnItAndTheTrashTakesWhatFallsOff)
     ASSERT_TRUE(onGround);
     EXPECT_NEAR(onGround->transform()->GetPosition().y, 0.25f, 0.05f);
     EXPECT_FALSE(offEdge);
+}
+
+} // namespace
+
+namespace {
+
+int CommittedInt(const char* key)
+{
+    PrefsStore other;
+    if (!other.Open(PlayerPrefs::FilePath())) return -2;
+    const PrefsStore::Value* v = other.Find(key);
+    int out = v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : -1;
+    other.Close();
+    return out;
+}
+
+// One win, one durable save: the reward is never on disk without the advanced level (a kill
+// between two commits would have paid the level again on replay).
+TEST_F(LevelFlow, AWinSavesTheRewardAndTheNextLevelInOneCommit)
+{
+    Start();
+    flow->StartLevel(true);
+    app->Step();
+    int paid = 0;
+    int coinBefore = CommittedInt("Coin"), levelBefore = CommittedInt("CurrentLevel");
+    DataManager::Instance()->OnCoinChanged.AddLambda(DataManager::Instance().Get(), [&](int coin) {
+        ++paid;
+        EXPECT_EQ(coin, 30);
+        EXPECT_EQ(CommittedInt("Coin"), coinBefore);
+        EXPECT_EQ(CommittedInt("CurrentLevel"), levelBefore);
+    });
+    KillAllEnemies();
+    app->StepSeconds(2.1);
+    ASSERT_TRUE(Shown(shell->winObj));
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(CommittedInt("Coin"), 30);
+    EXPECT_EQ(CommittedInt("CurrentLevel"), 2);
 }
 
 } // namespace

@@ -127,3 +127,44 @@ TEST(PowerPanel, AtTheCapTheAddButtonOnlySaysSo)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PowerPanel, AVideoThatCompletesAfterThePanelIsGoneStillPays)
+{
+    TestApp app;
+    meta::StartMenu(app, [] { PlayerPrefs::SetInt("power", 30); });
+    meta::Press("EnergyPanel/PowerTag/add");
+    meta::Press("EnergyPanel/PowerAdd/BtnYes");
+    SceneManager::LoadScene("LoadingScene"); // the menu is left while the video plays
+    app.Step(2);
+    ASSERT_EQ(World::Get().FindObjectOfType<PowerPanel>(true), nullptr);
+    AdMgr::Instance()->CompleteReward();
+    EXPECT_EQ(Energy(), 40);
+}
+
+TEST(PowerPanel, ARefillTimeFurtherAheadThanOnePeriodIsBroughtBackToNowPlusOnePeriod)
+{
+    struct Case {
+        int64_t ahead;   // stored refill time minus now
+        bool broughtBack;
+    };
+    for (Case c : {Case{10 * 24 * 3600, true}, Case{PowerPanel::REFILL_SECONDS + 60, true}, Case{120, false}}) {
+        SCOPED_TRACE(c.ahead);
+        TestApp app;
+        int64_t stored = Now() + c.ahead;
+        meta::StartMenu(app, [&] {
+            PlayerPrefs::SetInt("power", 20);
+            PlayerPrefs::SetString("nextPowerUp", std::to_string(stored));
+        });
+        if (c.broughtBack) {
+            EXPECT_LE(NextRefill(), Now() + PowerPanel::REFILL_SECONDS);
+            EXPECT_GE(NextRefill(), Now() + PowerPanel::REFILL_SECONDS - 5);
+        } else {
+            EXPECT_EQ(NextRefill(), stored);
+        }
+        EXPECT_EQ(Energy(), 20); // no refill for it
+    }
+}
+
+} // namespace

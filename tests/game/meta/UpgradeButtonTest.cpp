@@ -3,6 +3,7 @@
 #include "tests/game/meta/MenuScene.h"
 
 #include "game/level/DataManager.h"
+#include "engine/prefs/PrefsStore.h"
 #include "game/menus/UpgradeButtonUI.h"
 #include "tests/support/AdChain.h"
 
@@ -102,6 +103,37 @@ TEST(UpgradeButton, PriceComesFromTheRowAfterTheLevelOr9999)
     }
     app.Step();
     EXPECT_EQ(button->maxLevel, 5); // taken from the table at start
+}
+
+} // namespace
+
+namespace {
+
+int CommittedInt(const char* key)
+{
+    PrefsStore other;
+    if (!other.Open(PlayerPrefs::FilePath())) return -2;
+    const PrefsStore::Value* v = other.Find(key);
+    int out = v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : -1;
+    other.Close();
+    return out;
+}
+
+// One purchase, one durable save: at no moment are the coins spent on disk without the level.
+TEST(UpgradeButton, APurchaseSavesTheCoinsAndTheLevelInOneCommit)
+{
+    TestApp app;
+    meta::StartMenu(app, [] { PlayerPrefs::SetInt("Coin", 150); });
+    int checks = 0;
+    DataManager::Instance()->OnCoinChanged.AddLambda(DataManager::Instance().Get(), [&](int coin) {
+        ++checks;
+        EXPECT_EQ(coin, 50);
+        EXPECT_EQ(CommittedInt("Coin"), 150); // not yet committed alone
+    });
+    meta::Press(DAMAGE);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(CommittedInt("Coin"), 50);
+    EXPECT_EQ(CommittedInt("WeaponDamageLevel"), 2);
 }
 
 } // namespace

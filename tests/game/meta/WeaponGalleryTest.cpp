@@ -140,3 +140,30 @@ TEST(WeaponGallery, AVideoWeaponStaysLockedUntilTheVideoIsWatched)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WeaponGallery, AVideoWeaponIsRedrawnUnlockedWhenItsVideoCompletesAndThenEquipsWithoutAPrompt)
+{
+    TestApp app;
+    meta::StartMenu(app);
+    WeaponGalleryUI* gallery = OpenGallery(app);
+    WeaponButtonUI* tile = Tile(gallery, 4);
+    tile->button->Click();
+    HUDWnd* offer = meta::ShownPrompt();
+    ASSERT_NE(offer, nullptr);
+    offer->confirmBtn->Click();
+    AdMgr::Instance()->CompleteReward();
+    app.Step();
+    // No other change of the progress is needed for the tile to show it.
+    EXPECT_EQ(StateOf(tile), State::Unlocked);
+    offer->CloseWnd();
+    app.Step(30);
+    ASSERT_EQ(meta::ShownPrompt(), nullptr);
+    tile->button->Click();
+    EXPECT_EQ(meta::ShownPrompt(), nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentWeaponId"), 4);
+    EXPECT_EQ(StateOf(tile), State::Using);
+}
+
+} // namespace

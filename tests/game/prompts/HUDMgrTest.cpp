@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -141,6 +143,70 @@ TEST(HUDMgr, MissingTemplateIsReportedAndNothingShows)
     int confirms = 0;
     EXPECT_EQ(HUDMgr::ShowHUD(Offer("提示", "x", &confirms)), nullptr);
     EXPECT_TRUE(app.log().Contains(LogLevel::Error, "没有获取到 HUD 预制体"));
+}
+
+} // namespace
+
+namespace {
+
+// Showing a window again while it fades out, reusing a window after a timed message, and closing
+// a window twice: each is one clear showing with one hide action.
+TEST(HUDMgr, ReShowReuseAndDoubleClose)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TestApp&, HUDWnd*)> act; // after the first message was shown
+        bool shownAfter;                            // the window is up 3 s later
+        int hideActions;                            // of the first message
+    };
+    const Case cases[] = {
+        // Shown again halfway through its fade-out: the fade stops and it stays up.
+        {"ReShowWhileFading",
+         [](TestApp& app, HUDWnd* w) {
+             w->CloseWnd();
+             app.Step(5);
+             HUDMgr::ShowHUD(Offer("提示", "又一次"));
+             EXPECT_FLOAT_EQ(w->ThisGroup()->alpha, 1.f);
+         },
+         true, 0},
+        // A self-closing message, then an offer with buttons on the same window before its 1.5 s
+        // are up: the earlier timer no longer closes the offer.
+        {"ReusedAfterATimedMessage",
+         [](TestApp& app, HUDWnd* w) {
+             w->CloseWnd();
+             app.Step(25);
+             HUDMessage timed;
+             timed.Title = "提示";
+             HUDMgr::ShowHUD(timed);
+             app.StepSeconds(1.0);
+             HUDMgr::ShowHUD(Offer("提示", "按钮"));
+         },
+         true, 1},
+        // Two closes (the close button pressed twice, or close then cancel): one hide action.
+        {"ClosedTwice",
+         [](TestApp& app, HUDWnd* w) {
+             w->CloseWnd();
+             app.Step(3);
+             w->CloseWnd();
+             app.Step(40);
+             w->CloseWnd();
+         },
+         false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        int hidden = 0;
+        HUDMessage first = Offer("提示", "第一");
+        first.HideAction = [&] { ++hidden; };
+        HUDWnd* w = HUDMgr::ShowHUD(first);
+        ASSERT_NE(w, nullptr);
+        c.act(app, w);
+        app.StepSeconds(3.0);
+        EXPECT_EQ(w->gameObject()->activeSelf(), c.shownAfter);
+        if (c.shownAfter) EXPECT_FLOAT_EQ(w->ThisGroup()->alpha, 1.f);
+        EXPECT_EQ(hidden, c.hideActions);
+    }
 }
 
 } // namespace
