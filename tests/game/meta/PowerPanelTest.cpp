@@ -133,13 +133,15 @@ namespace {
 TEST(PowerPanel, AVideoThatCompletesAfterThePanelIsGoneStillPays)
 {
     TestApp app;
+    ads::StartChannelBuild(1, QZR::AdFrame::Platform::OppoApk, 1, 0.5); // the video takes half a second
     meta::StartMenu(app, [] { PlayerPrefs::SetInt("power", 30); });
     meta::Press("EnergyPanel/PowerTag/add");
     meta::Press("EnergyPanel/PowerAdd/BtnYes");
     SceneManager::LoadScene("LoadingScene"); // the menu is left while the video plays
     app.Step(2);
     ASSERT_EQ(World::Get().FindObjectOfType<PowerPanel>(true), nullptr);
-    AdMgr::Instance()->CompleteReward();
+    EXPECT_EQ(Energy(), 30);
+    ads::DeliverReports(app);
     EXPECT_EQ(Energy(), 40);
 }
 

@@ -146,6 +146,7 @@ namespace {
 TEST(WeaponGallery, AVideoWeaponIsRedrawnUnlockedWhenItsVideoCompletesAndThenEquipsWithoutAPrompt)
 {
     TestApp app;
+    ads::StartChannelBuild();
     meta::StartMenu(app);
     WeaponGalleryUI* gallery = OpenGallery(app);
     WeaponButtonUI* tile = Tile(gallery, 4);
@@ -153,8 +154,7 @@ TEST(WeaponGallery, AVideoWeaponIsRedrawnUnlockedWhenItsVideoCompletesAndThenEqu
     HUDWnd* offer = meta::ShownPrompt();
     ASSERT_NE(offer, nullptr);
     offer->confirmBtn->Click();
-    AdMgr::Instance()->CompleteReward();
-    app.Step();
+    ads::DeliverReports(app);
     // No other change of the progress is needed for the tile to show it.
     EXPECT_EQ(StateOf(tile), State::Unlocked);
     offer->CloseWnd();
