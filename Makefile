@@ -3,10 +3,12 @@
 # make bench : build optimised benchmarks and run them all
 # make web   : build the browser version into build/web and serve it on 127.0.0.1 (make web-build: build only)
 # make test-web : build the browser version and test it in headless Chromium
+# make fuzz  : build the libFuzzer targets (clang, ASan+UBSan) and run each for FUZZ_SECONDS
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps run build test test-build bench clean web web-deps web-build test-web
+.PHONY: deps run build test test-build bench clean web web-deps web-build test-web fuzz fuzz-build
 
 deps:
 	@./scripts/setup-deps
@@ -49,6 +51,13 @@ web: web-build
 test-web: web-build test-build
 	@./scripts/test-web
 # --- end browser build
+fuzz-build: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DDARTSLICE_TESTS=OFF -DDARTSLICE_FUZZ=ON > /dev/null
+	cmake --build build/fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/run-fuzz
 
 clean:
 	rm -rf build

@@ -4,6 +4,11 @@
 // Counters: tris_per_s (source triangles cut per second), allocs_per_cut (steady state, output
 // meshes reused), watertight (share of closed pieces), and on the CGAL runs ratio_vs_cgal (CGAL's
 // time per cut over ours, same planes) and cgal_closed.
+//
+// Cliffs: BM_HoledBlock cuts a block riddled with holes (every section a slice of cheese) and
+// reports holed_ratio, its cost per triangle over the 10k sphere's; BM_FarFromOrigin cuts the
+// sphere scaled x50 and moved to -1000 and reports offset_ratio, its cost per cut over the same
+// mesh and planes at the origin. Both also report watertight.
 #include "engine/geometry/MeshMeasures.h"
 #include "engine/slicing/MeshSlicer.h"
 
@@ -92,6 +97,77 @@ const Setup& SetupFor(int triangles)
     return cache.emplace(triangles, std::move(s)).first->second;
 }
 
+// A block of cells x cells square columns, every other column in both directions a hole through it,
+// walls split into `layers` rows: about 6 * cells^2 + 8 * layers * cells^2 / 4 triangles. Lattice
+// vertices are shared, so the block is closed.
+Mesh HoledBlock(int cells, int layers)
+{
+    Mesh m;
+    m.subMeshes.emplace_back();
+    auto& idx = m.subMeshes[0];
+    const int n = cells + 1;
+    const float size = 2.f / float(cells);
+    auto vertex = [&](int i, int layer, int k) {
+        return uint32_t((layer * n + k) * n + i);
+    };
+    for (int layer = 0; layer <= layers; ++layer)
+        for (int k = 0; k < n; ++k)
+            for (int i = 0; i < n; ++i)
+                m.vertices.push_back({-1.f + size * float(i), -0.5f + float(layer) / float(layers), -1.f + size * float(k)});
+    auto hole = [&](int i, int k) { return i >= 0 && k >= 0 && i < cells && k < cells && i % 2 == 1 && k % 2 == 1; };
+    auto solid = [&](int i, int k) { return i >= 0 && k >= 0 && i < cells && k < cells && !hole(i, k); };
+    auto quad = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d) { idx.insert(idx.end(), {a, b, c, a, c, d}); };
+    for (int k = 0; k < cells; ++k)
+        for (int i = 0; i < cells; ++i) {
+            if (!solid(i, k)) continue;
+            // Top faces up (+y), bottom faces down; wound counter-clockwise seen from outside.
+            quad(vertex(i, layers, k), vertex(i, layers, k + 1), vertex(i + 1, layers, k + 1), vertex(i + 1, layers, k));
+            quad(vertex(i, 0, k), vertex(i + 1, 0, k), vertex(i + 1, 0, k + 1), vertex(i, 0, k + 1));
+            // A wall on each side that faces a hole or the outside.
+            for (int layer = 0; layer < layers; ++layer) {
+                const int lo = layer, hi = layer + 1;
+                if (!solid(i - 1, k)) quad(vertex(i, lo, k), vertex(i, lo, k + 1), vertex(i, hi, k + 1), vertex(i, hi, k));
+                if (!solid(i + 1, k)) quad(vertex(i + 1, lo, k), vertex(i + 1, hi, k), vertex(i + 1, hi, k + 1), vertex(i + 1, lo, k + 1));
+                if (!solid(i, k - 1)) quad(vertex(i, lo, k), vertex(i, hi, k), vertex(i + 1, hi, k), vertex(i + 1, lo, k));
+                if (!solid(i, k + 1)) quad(vertex(i, lo, k + 1), vertex(i + 1, lo, k + 1), vertex(i + 1, hi, k + 1), vertex(i, hi, k + 1));
+            }
+        }
+    // Lattice vertices that no face uses (none here) would not matter to the slicer.
+    m.RecalculateNormals();
+    return m;
+}
+
+// Planes through the block's middle height, tilted a little, so each section crosses every hole.
+std::vector<Plane> HoledPlanes()
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> tilt(-0.15f, 0.15f), off(-0.2f, 0.2f);
+    std::vector<Plane> planes;
+    for (int i = 0; i < 16; ++i) planes.push_back(Plane(Vector3{tilt(rng), 1.f, tilt(rng)}, Vector3{0, off(rng), 0}));
+    return planes;
+}
+
+double SecondsPerCut(const Mesh& mesh, const std::vector<Plane>& planes, engine::MeshSlicer& slicer, engine::SlicedHull& out,
+                     int cuts)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < cuts; ++i) slicer.SliceInto(mesh, planes[size_t(i) % planes.size()], -1, out);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / cuts;
+}
+
+double WatertightShare(const Mesh& mesh, const std::vector<Plane>& planes, engine::MeshSlicer& slicer, engine::SlicedHull& out)
+{
+    double closed = 0;
+    for (const Plane& p : planes) {
+        if (!slicer.SliceInto(mesh, p, -1, out)) continue;
+        closed += (engine::IsWatertight(*out.upperMesh) + engine::IsWatertight(*out.lowerMesh)) / 2.0;
+    }
+    return closed / double(planes.size());
+}
+
+// Seconds per source triangle on the 10k sphere, measured in the same run as the case it is compared with.
+double SphereSecondsPerTriangle(engine::MeshSlicer& slicer, engine::SlicedHull& out);
+
 double OursSecondsPerCut(const Setup& s, engine::MeshSlicer& slicer, engine::SlicedHull& out, int cuts)
 {
     auto t0 = std::chrono::steady_clock::now();
@@ -153,7 +229,74 @@ void BM_CgalClip(benchmark::State& state)
     state.counters["ours_us_per_cut"] = ours * 1e6;
 }
 
+double SphereSecondsPerTriangle(engine::MeshSlicer& slicer, engine::SlicedHull& out)
+{
+    const Setup& s = SetupFor(10000);
+    SecondsPerCut(s.mesh, s.planes, slicer, out, int(s.planes.size()));
+    return SecondsPerCut(s.mesh, s.planes, slicer, out, 400) / double(s.mesh.TriangleCount());
+}
+
+void BM_HoledBlock(benchmark::State& state)
+{
+    static const Mesh block = HoledBlock(int(state.range(0)), 4);
+    static const std::vector<Plane> planes = HoledPlanes();
+    engine::MeshSlicer slicer;
+    engine::SlicedHull out;
+    const double watertight = WatertightShare(block, planes, slicer, out);
+    size_t i = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        bool cut = slicer.SliceInto(block, planes[i++ % planes.size()], -1, out);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(cut);
+    }
+    const double tris = double(block.TriangleCount());
+    const double perTriangle = seconds / double(state.iterations()) / tris;
+    state.counters["tris"] = tris;
+    state.counters["ns_per_tri"] = perTriangle * 1e9;
+    state.counters["holed_ratio"] = perTriangle / SphereSecondsPerTriangle(slicer, out);
+    state.counters["watertight"] = watertight;
+}
+
+void BM_FarFromOrigin(benchmark::State& state)
+{
+    const Setup& s = SetupFor(10000);
+    static const Mesh far = [&] {
+        Mesh m = s.mesh;
+        for (Vector3& v : m.vertices) v = v * 50.f + Vector3{-1000.f, -1000.f, -1000.f};
+        return m;
+    }();
+    static const std::vector<Plane> planes = [&] {
+        // The same planes, carried along with the mesh.
+        std::vector<Plane> out;
+        for (const Plane& p : s.planes) {
+            const Vector3 on = p.normal * -p.distance;
+            out.push_back(Plane(p.normal, on * 50.f + Vector3{-1000.f, -1000.f, -1000.f}));
+        }
+        return out;
+    }();
+    engine::MeshSlicer slicer;
+    engine::SlicedHull out;
+    const double watertight = WatertightShare(far, planes, slicer, out);
+    size_t i = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        bool cut = slicer.SliceInto(far, planes[i++ % planes.size()], -1, out);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(cut);
+    }
+    SecondsPerCut(s.mesh, s.planes, slicer, out, int(s.planes.size()));
+    const double atOrigin = SecondsPerCut(s.mesh, s.planes, slicer, out, 400);
+    state.counters["tris"] = double(far.TriangleCount());
+    state.counters["offset_ratio"] = (seconds / double(state.iterations())) / atOrigin;
+    state.counters["watertight"] = watertight;
+}
+
 } // namespace
 
+BENCHMARK(BM_HoledBlock)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FarFromOrigin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Slice)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CgalClip)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseManualTime();

@@ -93,6 +93,11 @@ bool GameEntry::GetPlatformInfoSave()
         engine::Debug::Log("GameEntry: no platform information, editor channel");
         return false;
     }
+    return ReadPlatformInfo(text);
+}
+
+bool GameEntry::ReadPlatformInfo(const std::string& text)
+{
     engine::JsonValue info = engine::JsonValue::Parse(text);
     if (!info.IsObject()) {
         engine::Debug::LogError("GameEntry: platform information is not a JSON object: " + engine::Debug::Excerpt(text));
@@ -118,16 +123,22 @@ engine::Routine GameEntry::GetRequest()
         engine::Debug::LogError("请求错误: " + response.error + " (" + address + ")");
         co_return;
     }
+    ReadRemoteConfig(response.body);
+}
+
+bool GameEntry::ReadRemoteConfig(const std::string& body)
+{
     const char* member = PlatformMessage::mChannel == PlatformMessage::PLATFORM_OPPO   ? "oppo"
                          : PlatformMessage::mChannel == PlatformMessage::PLATFORM_VIVO ? "vivo"
                                                                                        : "hw";
-    engine::JsonValue config = engine::JsonValue::Parse(response.body);
+    engine::JsonValue config = engine::JsonValue::Parse(body);
     std::optional<bool> on = config.GetBool(member);
     if (!on) {
         engine::Debug::LogError(std::string("GameEntry: remote configuration has no boolean \"") + member + "\"");
-        co_return;
+        return false;
     }
     PlatformMessage::mNetSwitch = *on;
+    return true;
 }
 
 void GameEntry::HandOverToConsent()

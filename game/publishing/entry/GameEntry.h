@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <string>
+
 namespace QZR {
 
 class UIComponent;
@@ -40,6 +42,11 @@ public:
     // Android side (empty information) the editor channel stays; a member that is missing or
     // has the wrong type is logged and keeps its default. False when anything was missing.
     bool GetPlatformInfoSave();
+    // The parsing half of GetPlatformInfoSave, for a non-empty text.
+    static bool ReadPlatformInfo(const std::string& text);
+    // Stores the channel's switch of a remote configuration body in mNetSwitch; false (logged)
+    // when the body has no boolean for the channel.
+    static bool ReadRemoteConfig(const std::string& body);
     // Fetches the remote configuration file and stores the channel's switch in mNetSwitch.
     engine::Routine GetRequest();
     // The hand-over to the consent panel (UI().OnShow()), which loads the menu once the player has
