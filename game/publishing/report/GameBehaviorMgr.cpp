@@ -152,7 +152,7 @@ engine::Routine GameBehaviorMgr::CheckPackageConfig()
         Debug::LogError("[GameBehavior] Package config check failed: " + response.error + " (" + address + ")");
         isBuyUser = false;
     } else {
-        Debug::Log("[GameBehavior] Package config response: " + response.body);
+        Debug::Log("[GameBehavior] Package config response: " + Debug::Excerpt(response.body));
         engine::JsonValue body = engine::JsonValue::Parse(response.body);
         std::optional<int> code = body.GetInt("code");
         if (!code) {

@@ -60,12 +60,14 @@ public:
     static std::string GenerateUUID();
     // The play time counted so far, seconds (stored or not yet).
     int GameTime() const { return gameTime; }
+    // Reads the stored counters ("behavior_data"); a text that is no counters record is logged
+    // and the counters start again. Saves them back.
+    void LoadBehaviorData();
 
 private:
     engine::Routine Initialise();
     bool OnInit();
     void InitUUID();
-    void LoadBehaviorData();
     void SaveBehaviorData();
     void CheckIsBuyUser();
     engine::Routine CheckPackageConfig();

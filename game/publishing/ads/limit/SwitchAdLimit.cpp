@@ -75,7 +75,7 @@ engine::Routine SwitchAdLimit::SwitchRequest(std::string address)
         engine::Debug::LogError("请求错误: " + response.error + " (" + address + ")");
         co_return;
     }
-    engine::Debug::Log("请求返回: " + response.body);
+    engine::Debug::Log("请求返回: " + engine::Debug::Excerpt(response.body));
     SwitchBody body = SwitchBody::Parse(response.body);
     if (!body.Ok()) {
         engine::Debug::LogError("AdLimit: the switch answer of " + address + " is refused: " + body.refusal +
