@@ -4,11 +4,13 @@
 # make web   : build the browser version into build/web and serve it on 127.0.0.1 (make web-build: build only)
 # make test-web : build the browser version and test it in headless Chromium
 # make fuzz  : build the libFuzzer targets (clang, ASan+UBSan) and run each for FUZZ_SECONDS
+# make soak  : 1,000 kills with the save invariant, then long headless and offscreen runs whose
+#              memory and live counts must stay flat (report in build/soak/report.json)
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run build test test-build bench clean web web-deps web-build test-web fuzz fuzz-build
+.PHONY: deps run build test test-build bench clean web web-deps web-build test-web fuzz fuzz-build soak
 
 deps:
 	@./scripts/setup-deps
@@ -58,6 +60,9 @@ fuzz-build: deps
 
 fuzz: fuzz-build
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/run-fuzz
+
+soak: build test-build
+	./scripts/soak
 
 clean:
 	rm -rf build

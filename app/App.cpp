@@ -40,6 +40,7 @@
 // --- game includes
 #include "app/Autoplay.h"
 #include "app/GameControl.h"
+#include "app/SoakSampler.h"
 #include "app/PressScript.h"
 #include "game/GameTypes.h"
 // --- end game includes
@@ -176,6 +177,12 @@ bool App::Init()
         World::Get().AddSystem(autoplay.get());
     }
     // --- end game
+    // --- soak: memory and live counts sampled into a report
+    if (!opts.sampleFile.empty()) {
+        sampler = std::make_unique<SoakSampler>(opts, renderHost->Kind());
+        World::Get().AddSystem(sampler.get());
+    }
+    // --- end soak
     initialised = true;
     // Without a scene there is no game: the run ends instead of idling in an empty scene.
     SceneManager::OnUnreadableScene([this](const std::string& scenePath) {
@@ -266,6 +273,11 @@ void App::Shutdown()
     if (gameControl) World::Get().RemoveSystem(gameControl.get()); // --- game
     if (autoplay) World::Get().RemoveSystem(autoplay.get());       // --- game
     if (pressScript) World::Get().RemoveSystem(pressScript.get());
+    if (sampler) { // --- soak: the last figures of the run
+        sampler->TakeSample();
+        World::Get().RemoveSystem(sampler.get());
+        sampler.reset();
+    }
     if (renderHost) renderHost->Shutdown(); // --- render: before the world goes
     World::Reset();
     // After the world: what the objects store as they are removed (play time, say) is saved too.

@@ -55,6 +55,7 @@ private:
     std::unique_ptr<engine::InputSystem> inputSystem;
     std::unique_ptr<class GameControl> gameControl; // --- game: --mode, --start, summary fields
     std::unique_ptr<class Autoplay> autoplay;       // --- game: the built-in player
+    std::unique_ptr<class SoakSampler> sampler;     // --- soak: --sample
     std::unique_ptr<class PressScript> pressScript; // --press: scripted button presses
     std::unique_ptr<RenderHost> renderHost; // --- render: window, offscreen surface or none
     long frames = 0;

@@ -105,6 +105,7 @@ void Autoplay::EndFrame()
     winSeen = win;
     loseSeen = lose;
     if (scriptTurn) return;
+    inMenu = false;
 
     if (wait > 0) {
         --wait;
@@ -112,6 +113,7 @@ void Autoplay::EndFrame()
     }
     phase = Phase::Idle;
     if (opts.levels > 0 && levelsWon >= opts.levels) return;
+    if (opts.variety && VarietyInGame(win, lose, shell->IsGaming() && flow->isLevelActive)) return;
 
     if (win) {
         PressButton("ContinueButton");
@@ -156,12 +158,55 @@ void Autoplay::PlayMenu()
     // The main menu: open the mode selection, then pick level mode.
     auto* menu = World::Get().FindObjectOfType<MainUI>();
     if (!menu) return;
+    if (opts.variety && VarietyInMenu()) return;
     if (Shown(menu->obj_select)) {
         if (auto* group = menu->obj_select->GetComponent<CanvasGroup>(); group && group->alpha < 0.99f) return;
-        if (PressButton("LevelModeButton")) wait = 60;
+        static const char* const MODES[] = {"LevelModeButton", "InfiniteModeButton", "ShanHaiModeButton"};
+        const char* mode = opts.variety ? MODES[(menuVisits - 1) % 3] : "LevelModeButton";
+        if (PressButton(mode)) wait = 60;
     } else if (PressButton("StartSelectButton")) {
         wait = 30;
     }
+}
+
+bool Autoplay::VarietyInMenu()
+{
+    if (!inMenu) {
+        inMenu = true;
+        ++menuVisits;
+        upgradeBought = false;
+        offerTaken = false;
+        playFrames = 0;
+    }
+    if (upgradeBought) return false;
+    upgradeBought = true;
+    // A press buys when the balance allows it; otherwise the button only says so.
+    if (ButtonUp(menuVisits % 2 ? "DamageUpgrade" : "SizeUpgrade") && PressButton(menuVisits % 2 ? "DamageUpgrade" : "SizeUpgrade")) {
+        wait = 40;
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::VarietyInGame(bool win, bool lose, bool playing)
+{
+    // The offer's prompt is up: watch (the reward comes when the video reports success).
+    if (ButtonUp("ConfirmButton")) return PressButton("ConfirmButton") && (wait = 60, true);
+    if (win && levelsWon % 2 == 0) return PressButton("WinHomeButton") && (wait = 60, true);
+    if (lose) return PressButton("LoseHomeButton") && (wait = 60, true);
+    if (!playing) {
+        if (!offerTaken && ButtonUp("CoinAddButton")) {
+            offerTaken = true;
+            return PressButton("CoinAddButton") && (wait = 40, true);
+        }
+        return false;
+    }
+    // A long run (an infinite one, a slow level) ends by the pause panel's way home.
+    if (++playFrames > 2400) {
+        if (ButtonUp("HomeButton")) return PressButton("HomeButton") && (playFrames = 0, wait = 60, true);
+        if (ButtonUp("PauseButton")) return PressButton("PauseButton") && (wait = 30, true);
+    }
+    return false;
 }
 
 void Autoplay::WriteSummary(std::string& fields) const

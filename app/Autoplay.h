@@ -36,6 +36,10 @@ private:
     // A button of that name is up (shown, pressable, front-most at its centre).
     bool ButtonUp(const char* name) const;
     engine::GameObject* NearestLiveEnemy() const;
+    // --variety: a menu visit buys an upgrade and picks the next mode in turn; a game visit takes
+    // the coin offer once; every other win and a long infinite run go back to the menu.
+    bool VarietyInMenu();
+    bool VarietyInGame(bool win, bool lose, bool playing);
 
     const Options& opts;
     engine::ScriptedInput* pointer;
@@ -44,4 +48,8 @@ private:
     int wait = 0;          // frames to wait before the next action
     bool winSeen = false;  // the win panel currently up was counted
     bool loseSeen = false;
+    // --variety state
+    int menuVisits = 0;
+    bool inMenu = false, upgradeBought = false, offerTaken = false;
+    long playFrames = 0; // frames of play in the current game visit
 };

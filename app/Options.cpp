@@ -49,6 +49,10 @@ std::string UsageText()
            "                        has been up for 0.5 s after the previous press (repeatable)\n"
            "  --services FILE       addresses of the HTTP services (default <assets>/Settings/Services.json)\n"
            "  --android FILE        simulate the Android side as configured in FILE (default: none)\n"
+           "  --variety             autoplay also buys upgrades, takes coin offers and switches modes\n"
+           "  --print-saves         print one line per committed save of the progress (for kill tests)\n"
+           "  --sample FILE         write samples of memory and live counts to FILE as JSON\n"
+           "  --sample-every N      frames between two samples (default 300)\n"
            "  --help                this text\n";
 }
 
@@ -132,6 +136,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             if (!next(v)) return false;
             if (v[0] != '/' || v[1] == '\0') { error = "--press needs a scene path, e.g. /Canvas/EndUI/WinObj/WinHomeButton"; return false; }
             o.presses.push_back(v);
+        } else if (a == "--variety") {
+            o.variety = true;
+        } else if (a == "--print-saves") {
+            o.printSaves = true;
         } else if (a == "--levels") {
             if (!next(v)) return false;
             if (!ParseLong(v, n) || n < 1) { error = "--levels needs a positive count"; return false; }
@@ -144,6 +152,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             if (!next(v)) return false;
             o.androidFile = v;
         // --- end net/android
+        // --- soak
+        } else if (a == "--sample") {
+            if (!next(v)) return false;
+            o.sampleFile = v;
+        } else if (a == "--sample-every") {
+            if (!next(v)) return false;
+            if (!ParseLong(v, n) || n < 1) { error = "--sample-every needs a positive frame count"; return false; }
+            o.sampleEvery = n;
+        // --- end soak
         } else {
             error = "unknown option " + a;
             return false;

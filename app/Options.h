@@ -29,6 +29,8 @@ struct Options {
     bool start = false;        // press the start control of the game scene
     bool autoplay = false;
     int levels = -1;           // autoplay stops after this many won levels
+    bool variety = false;      // autoplay also buys upgrades, takes coin offers and switches modes
+    bool printSaves = false;   // one stdout line per committed save of the progress (kill tests)
     bool help = false;
     bool startEmpty = false;   // start in an empty scene (tests build their own)
     std::vector<std::string> presses; // --press: scene paths of buttons to press in turn
@@ -36,6 +38,10 @@ struct Options {
     std::string servicesFile;  // service addresses; default <assets>/Settings/Services.json
     std::string androidFile;   // simulated Android side's configuration; none: no Android side
     // --- end net/android
+    // --- soak: samples of memory and live counts into a JSON report
+    std::string sampleFile;    // --sample FILE
+    long sampleEvery = 300;    // frames between samples
+    // --- end soak
 };
 
 // Parses argv; false with a message on a bad option.
