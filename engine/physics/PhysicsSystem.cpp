@@ -1,3 +1,15 @@
+// How the simulation follows the scene. Components only register and mark themselves changed; the
+// work is done here, in this order:
+//   bodies     a Rigidbody's Bullet body and its shape: one collider's own shape, or a compound of
+//              its solid colliders with mass properties from internal/CompoundMass;
+//   colliders  which body a collider belongs to (the nearest Rigidbody up its parents), or its own
+//              static or trigger object when it has none;
+//   joints     built once their bodies exist, rebuilt when their settings change;
+//   sync       before every step and query: the marked changes, the authored fields and the
+//              transforms moved by scripts, brought into the world;
+//   step       Bullet's step, simulated poses written back to transforms (parents first), then the
+//              trigger entries and exits of internal/TriggerTracker.
+// Ray and overlap queries are in internal/PhysicsQueries.
 #include "engine/physics/PhysicsSystem.h"
 
 #include "engine/core/Debug.h"
@@ -6,10 +18,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/internal/CompoundMass.h"
+#include "engine/physics/internal/PhysicsQueries.h"
 #include "engine/physics/internal/PhysicsState.h"
+#include "engine/physics/internal/TriggerTracker.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
@@ -30,11 +43,6 @@ StaticReset g_reset([] {
 // Relative poses computed from two world transforms carry float noise; smaller moves are not moves.
 constexpr btScalar POSE_TOLERANCE = btScalar(1e-4);
 constexpr float MIN_MASS = 1e-7f;
-
-bool Live(const Component* c)
-{
-    return c && !c->IsDestroyRequested() && c->gameObject() && !c->gameObject()->IsDestroyRequested();
-}
 
 bool Owns(const Registration& r) { return r.registered && r.generation == g_generation; }
 
@@ -85,66 +93,6 @@ btScalar DampingFor(float drag, float step)
     return btScalar(std::clamp(1.0 - keep, 0.0, 1.0));
 }
 
-struct TriggerPair {
-    uint64_t sa, sb; // creation serials, sa < sb
-    ObjectId a, b;
-    bool operator<(const TriggerPair& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
-    bool operator==(const TriggerPair& o) const { return sa == o.sa && sb == o.sb; }
-};
-
-// A collider a query may report.
-bool Reportable(const Collider* c, uint32_t layerMask, bool hitTriggers)
-{
-    if (!c || !Live(c)) return false;
-    if (c->state->trigger && !hitTriggers) return false;
-    int layer = c->gameObject()->layer;
-    return layer >= 0 && layer < 32 && ((layerMask >> layer) & 1u);
-}
-
-bool HitTriggers(QueryTriggerInteraction q)
-{
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
-}
-
-bool BroadphaseAccepts(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitTriggers)
-{
-    auto* info = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!info) return false;
-    if (info->trigger && !hitTriggers) return false;
-    // Compounds are filtered child by child.
-    return !info->collider || Reportable(info->collider, layerMask, hitTriggers);
-}
-
-class OverlapCallback : public btCollisionWorld::ContactResultCallback {
-public:
-    OverlapCallback(const btCollisionObject* query, uint32_t mask, bool triggers) : query(query), mask(mask), triggers(triggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return BroadphaseAccepts(proxy, mask, triggers); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override
-    {
-        if (cp.getDistance() > 0) return 0;
-        bool otherIs1 = w0->getCollisionObject() == query;
-        const btCollisionObject* other = otherIs1 ? w1->getCollisionObject() : w0->getCollisionObject();
-        auto* info = InfoOf(other);
-        if (!info) return 0;
-        Collider* c = info->ColliderAt(otherIs1 ? index1 : index0);
-        if (Reportable(c, mask, triggers)) found.push_back(c);
-        return 0;
-    }
-    const btCollisionObject* query;
-    uint32_t mask;
-    bool triggers;
-    std::vector<Collider*> found;
-};
-
-// Whether a point lies inside a convex shape (a ray starting there does not hit it).
-bool PointInside(const btCollisionShape* shape, const btTransform& pose, const btVector3& point)
-{
-    if (!shape || !shape->isConvex()) return false;
-    btGjkEpaSolver2::sResults results;
-    return btGjkEpaSolver2::SignedDistance(point, 0, static_cast<const btConvexShape*>(shape), pose, results) < 0;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the world
@@ -169,7 +117,7 @@ struct PhysicsSystem::Impl {
     long stepCount = 0;
     int stepsLeftInFrame = 0;
     float lastStep = 0.02f;
-    std::vector<TriggerPair> triggerPairs;
+    TriggerTracker triggers;
     std::vector<Rigidbody*> scratch;
 
     Impl()
@@ -379,41 +327,18 @@ struct PhysicsSystem::Impl {
             shape = cs.built.shape.get();
             shape->calculateLocalInertia(mass, inertia);
         } else if (solids.size() > 1) {
-            // Mass spread by volume; centre of mass and principal axes of the whole.
-            btScalar totalVolume = 0;
-            for (Collider* c : solids) totalVolume += std::max(btScalar(0), c->state->built.volume);
-            std::vector<btTransform> poses;
-            std::vector<btScalar> masses;
-            btVector3 com(0, 0, 0);
+            std::vector<SolidPart> parts;
             for (Collider* c : solids) {
                 auto& cs = *c->state;
-                btScalar m = totalVolume > 0 ? mass * std::max(btScalar(0), cs.built.volume) / totalVolume : mass / btScalar(solids.size());
-                poses.push_back(cs.rel * btTransform(btQuaternion::getIdentity(), cs.built.centroid));
-                masses.push_back(m);
-                com += poses.back().getOrigin() * m;
+                parts.push_back({cs.rel * btTransform(btQuaternion::getIdentity(), cs.built.centroid), cs.built.shape.get(),
+                                 cs.built.volume});
             }
-            com /= mass;
-            btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
-            for (size_t i = 0; i < solids.size(); ++i) {
-                btVector3 li;
-                solids[i]->state->built.shape->calculateLocalInertia(masses[i], li);
-                btMatrix3x3 r = poses[i].getBasis();
-                btMatrix3x3 local(li.x(), 0, 0, 0, li.y(), 0, 0, 0, li.z());
-                btMatrix3x3 rotated = r * local * r.transpose();
-                btVector3 d = poses[i].getOrigin() - com;
-                btScalar d2 = d.length2();
-                btMatrix3x3 shift(d2 - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(),
-                                  -d.y() * d.x(), d2 - d.y() * d.y(), -d.y() * d.z(),
-                                  -d.z() * d.x(), -d.z() * d.y(), d2 - d.z() * d.z());
-                for (int row = 0; row < 3; ++row) tensor[row] += rotated[row] + shift[row] * masses[i];
-            }
-            btMatrix3x3 principal;
-            tensor.diagonalize(principal, btScalar(1e-5), 20);
-            inertia = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
-            offset = btTransform(principal, com);
+            CompoundMass whole = ComputeCompoundMass(parts, mass);
+            inertia = whole.inertia;
+            offset = whole.frame;
             s.compound = std::make_unique<btCompoundShape>(true, int(solids.size()));
             for (size_t i = 0; i < solids.size(); ++i)
-                s.compound->addChildShape(offset.inverse() * poses[i], solids[i]->state->built.shape.get());
+                s.compound->addChildShape(whole.childPoses[i], solids[i]->state->built.shape.get());
             shape = s.compound.get();
         } else {
             // No solid collider: a small sphere's inertia, so the body still turns under torque.
@@ -973,197 +898,24 @@ struct PhysicsSystem::Impl {
         ++stepCount;
         stepsClock += double(dt);
         WriteBack();
-        DispatchTriggers();
-    }
-
-    // ------------------------------------------------------------ triggers
-
-    std::vector<TriggerPair> CurrentTriggerPairs()
-    {
-        std::vector<TriggerPair> now;
-        int n = dispatcher.getNumManifolds();
-        for (int i = 0; i < n; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            auto* a = InfoOf(m->getBody0());
-            auto* b = InfoOf(m->getBody1());
-            if (!a || !b || !(a->trigger || b->trigger)) continue;
-            for (int p = 0; p < m->getNumContacts(); ++p) {
-                const btManifoldPoint& pt = m->getContactPoint(p);
-                if (pt.getDistance() > 0) continue;
-                Collider* ca = a->ColliderAt(pt.m_index0);
-                Collider* cb = b->ColliderAt(pt.m_index1);
-                if (!ca || !cb || ca == cb) continue;
-                if (ca->Serial() > cb->Serial()) std::swap(ca, cb);
-                now.push_back({ca->Serial(), cb->Serial(), ca->Id(), cb->Id()});
-            }
-        }
-        std::sort(now.begin(), now.end());
-        now.erase(std::unique(now.begin(), now.end()), now.end());
-        return now;
-    }
-
-    static void Notify(GameObject* go, ObjectId otherId, bool enter)
-    {
-        std::vector<ObjectId> ids;
-        for (Component* c : go->Components()) ids.push_back(c->Id());
-        for (ObjectId id : ids) {
-            auto* comp = static_cast<Component*>(ObjectTable::Get().Resolve(id));
-            auto* other = static_cast<Collider*>(ObjectTable::Get().Resolve(otherId));
-            if (!comp || !other || !Live(comp) || !comp->isActiveAndEnabled()) continue;
-            if (enter) World::Get().SafeCall(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(*other); });
-            else World::Get().SafeCall(comp, "OnTriggerExit", [&] { comp->OnTriggerExit(*other); });
-        }
-    }
-
-    // The objects told about a collider's contact: its own, and its body's when that is another.
-    static std::vector<ObjectId> Recipients(const Collider& c)
-    {
-        std::vector<ObjectId> out{c.gameObject()->Id()};
-        Rigidbody* owner = c.state->owner;
-        if (owner && owner->gameObject() != c.gameObject()) out.push_back(owner->gameObject()->Id());
-        return out;
-    }
-
-    static void Deliver(const TriggerPair& p, bool enter)
-    {
-        auto* a = static_cast<Collider*>(ObjectTable::Get().Resolve(p.a));
-        auto* b = static_cast<Collider*>(ObjectTable::Get().Resolve(p.b));
-        if (!Live(a) || !Live(b)) return;
-        auto toA = Recipients(*a);
-        auto toB = Recipients(*b);
-        for (ObjectId go : toA)
-            if (auto* g = static_cast<GameObject*>(ObjectTable::Get().Resolve(go))) Notify(g, p.b, enter);
-        for (ObjectId go : toB)
-            if (auto* g = static_cast<GameObject*>(ObjectTable::Get().Resolve(go))) Notify(g, p.a, enter);
-    }
-
-    void DispatchTriggers()
-    {
-        std::vector<TriggerPair> now = CurrentTriggerPairs();
-        if (now.empty() && triggerPairs.empty()) return;
-        std::vector<TriggerPair> exits, enters;
-        std::set_difference(triggerPairs.begin(), triggerPairs.end(), now.begin(), now.end(), std::back_inserter(exits));
-        std::set_difference(now.begin(), now.end(), triggerPairs.begin(), triggerPairs.end(), std::back_inserter(enters));
-        triggerPairs = std::move(now);
-        // Callbacks may create, move or destroy anything; pairs are looked up again for each call.
-        for (const TriggerPair& p : exits) Deliver(p, false);
-        for (const TriggerPair& p : enters) Deliver(p, true);
-    }
-
-    void DropTriggerPairs(const Collider& c)
-    {
-        ObjectId id = c.Id();
-        triggerPairs.erase(std::remove_if(triggerPairs.begin(), triggerPairs.end(),
-                                          [&](const TriggerPair& p) { return p.a == id || p.b == id; }),
-                           triggerPairs.end());
+        triggers.Dispatch(dispatcher);
     }
 
     // ------------------------------------------------------------ queries
 
-    // Long rays lose precision in Bullet's hit fraction; nothing lies beyond the world's bounds.
-    float RayLength(Vector3 origin, float maxDistance)
-    {
-        btVector3 mn, mx;
-        broadphase.getBroadphaseAabb(mn, mx);
-        btVector3 o = ToBt(origin);
-        btScalar far = 0;
-        for (int i = 0; i < 8; ++i) {
-            btVector3 corner((i & 1) ? mx.x() : mn.x(), (i & 2) ? mx.y() : mn.y(), (i & 4) ? mx.z() : mn.z());
-            far = std::max(far, (corner - o).length());
-        }
-        far += 1;
-        if (!std::isfinite(far)) far = 1e6f;
-        return std::min(maxDistance, far);
-    }
-
-    struct RayCallback : public btCollisionWorld::RayResultCallback {
-        btVector3 from, to;
-        uint32_t mask;
-        bool triggers;
-        bool all;
-        std::vector<std::pair<btScalar, std::pair<Collider*, btVector3>>> hits; // fraction, collider, normal
-
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return BroadphaseAccepts(proxy, mask, triggers); }
-
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
-        {
-            auto* info = InfoOf(r.m_collisionObject);
-            if (!info) return m_closestHitFraction;
-            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            Collider* c = info->ColliderAt(child);
-            if (!Reportable(c, mask, triggers)) return m_closestHitFraction;
-            if (r.m_hitFraction <= btScalar(1e-4) && StartsInside(*r.m_collisionObject, *info, child)) return m_closestHitFraction;
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            hits.push_back({r.m_hitFraction, {c, n}});
-            if (!all) {
-                m_closestHitFraction = r.m_hitFraction;
-                m_collisionObject = r.m_collisionObject;
-            } else {
-                m_collisionObject = r.m_collisionObject;
-            }
-            return all ? m_closestHitFraction : r.m_hitFraction;
-        }
-
-        bool StartsInside(const btCollisionObject& o, const PhysicsObjectInfo& info, int child) const
-        {
-            const btCollisionShape* shape = o.getCollisionShape();
-            btTransform pose = o.getWorldTransform();
-            if (info.children && shape->isCompound()) {
-                auto* compound = static_cast<const btCompoundShape*>(shape);
-                if (child < 0 || child >= compound->getNumChildShapes()) return false;
-                pose = pose * compound->getChildTransform(child);
-                shape = compound->getChildShape(child);
-            }
-            return PointInside(shape, pose, from);
-        }
-    };
-
     std::vector<RaycastHit> Ray(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
                                 QueryTriggerInteraction q, bool all)
     {
-        std::vector<RaycastHit> out;
         Vector3 dir = direction.Normalized();
-        if (dir == Vector3::zero() || !IsFinite(origin) || !IsFinite(dir) || !(maxDistance > 0)) return out;
+        if (dir == Vector3::zero() || !IsFinite(origin) || !IsFinite(dir) || !(maxDistance > 0)) return {};
         SyncTransforms();
-        float length = RayLength(origin, maxDistance);
-        RayCallback cb;
-        cb.from = ToBt(origin);
-        cb.to = ToBt(origin + dir * length);
-        cb.mask = mask;
-        cb.triggers = HitTriggers(q);
-        cb.all = all;
-        cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        world.rayTest(cb.from, cb.to, cb);
-        std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
-            return x.first != y.first ? x.first < y.first : x.second.first->Serial() < y.second.first->Serial();
-        });
-        std::vector<Collider*> seen;
-        for (auto& [fraction, hit] : cb.hits) {
-            if (std::find(seen.begin(), seen.end(), hit.first) != seen.end()) continue;
-            seen.push_back(hit.first);
-            RaycastHit h;
-            h.distance = float(fraction) * length;
-            h.point = origin + dir * h.distance;
-            h.normal = FromBt(hit.second).Normalized();
-            h.collider = hit.first;
-            out.push_back(h);
-            if (!all) break;
-        }
-        return out;
+        return CastRay(world, origin, dir, maxDistance, mask, QueriesHitTriggers(q), all);
     }
 
     std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask, QueryTriggerInteraction q)
     {
         SyncTransforms();
-        btCollisionObject query;
-        query.setCollisionShape(&shape);
-        query.setWorldTransform(pose);
-        OverlapCallback cb(&query, mask, HitTriggers(q));
-        world.contactTest(&query, cb);
-        std::sort(cb.found.begin(), cb.found.end(), [](Collider* x, Collider* y) { return x->Serial() < y->Serial(); });
-        cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
-        return cb.found;
+        return OverlapShape(world, shape, pose, mask, QueriesHitTriggers(q));
     }
 };
 
@@ -1274,7 +1026,7 @@ void PhysicsSystem::Unregister(Collider* c)
         return;
     }
     impl->Detach(*c);
-    impl->DropTriggerPairs(*c);
+    impl->triggers.Drop(*c);
     Impl::RemoveFrom(impl->colliders, c, s.reg);
 }
 

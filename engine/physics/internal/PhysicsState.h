@@ -1,6 +1,7 @@
 #pragma once
 // Simulation state that components own and the physics system runs. Only engine/physics sources
 // include this (it brings in Bullet).
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -31,6 +32,12 @@ struct PhysicsObjectInfo {
         return nullptr;
     }
 };
+
+// Neither the component nor its object is marked for destruction.
+inline bool Live(const Component* c)
+{
+    return c && !c->IsDestroyRequested() && c->gameObject() && !c->gameObject()->IsDestroyRequested();
+}
 
 inline PhysicsObjectInfo* InfoOf(const btCollisionObject* o)
 {
