@@ -348,7 +348,7 @@ void RenderSystem::CollectEffects(const Camera& cam)
         float r, alpha;
         if (!blob->Footprint(c, r, alpha)) continue;
         Color k(0, 0, 0, alpha);
-        Vector4 params{-1, 0.3f, 1.f, 0};
+        Vector4 params{-1, -0.25f, 0, 0};
         Vector3 x{r, 0, 0}, z{0, 0, r};
         EffectVertex q[4] = {
             {c - x - z, {-1, -1}, k, params},

@@ -160,6 +160,12 @@ void main() {
         d = length(vec2(dx, vUv.y));
     }
     if (d >= 1.0) discard;
+    // A soft disc (a contact shadow): solid out to -core, then fading smoothly to the edge.
+    if (vParams.y < 0.0) {
+        float s = vColor.a * (1.0 - smoothstep(-vParams.y, 1.0, d));
+        fragColor = vec4(vColor.rgb * s, s);
+        return;
+    }
     float core = vParams.y;
     float glow = vParams.z;
     float aa = max(fwidth(d), 0.02);
@@ -192,10 +198,9 @@ uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
     float h = normalize(vRay).y;
+    // Pale at the horizon (where the fog meets it), deepening quickly upwards.
     float t = pow(clamp(h, 0.0, 1.0), 0.55);
-    // A little brighter just above the horizon: the haze of the distance.
-    vec3 haze = mix(uHorizon, vec3(1.0), 0.18 * (1.0 - smoothstep(0.0, 0.12, abs(h))));
-    fragColor = vec4(mix(haze, uTop, t), 1.0);
+    fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
 }
 )";
 

@@ -69,7 +69,7 @@ struct EffectVertex {
     Vector3 position;
     Vector2 uv;      // strip: along (in half widths), across -1..1; sprite: -1..1 both
     Color color;
-    Vector4 params;  // x: strip length in half widths (<0: a round sprite), y: core, z: glow, w: white in the core
+    Vector4 params;  // x: strip length in half widths (<0: a round sprite), y: core (<0: a soft disc solid out to -y), z: glow, w: white in the core
 };
 
 struct EffectBatch {
