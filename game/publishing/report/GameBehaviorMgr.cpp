@@ -59,6 +59,7 @@ engine::Routine GameBehaviorMgr::Initialise()
         co_await engine::WaitUntil([] { return AdFrame::AdMgr::hasInit; });
     }
     if (!OnInit()) co_return;
+    initialised = true;
     InitUUID();
     LoadBehaviorData();
     CheckIsBuyUser();
@@ -230,7 +231,8 @@ void GameBehaviorMgr::OnDestroy()
 
 void GameBehaviorMgr::LevelComplete(int levelNumber)
 {
-    if (behaviorData.level_num >= 10) return;
+    // Nothing is counted before the player agreed and the counters were read.
+    if (!initialised || behaviorData.level_num >= 10) return;
     ++behaviorData.level_num;
     SaveBehaviorData();
     if (OneOf(levelNumber, {1, 2, 4, 6, 8, 10})) StartRoutine(ReportAction("L" + std::to_string(levelNumber)));

@@ -76,6 +76,7 @@ private:
     engine::Routine GameTimeCounter();
     void StoreGameTime();
 
+    bool initialised = false;
     int gameTime = 0;
     int storedGameTime = 0;
     bool counting = false;
