@@ -5,14 +5,9 @@
 
 namespace QZR::AdFrame {
 
-class BrioOppoRpkAdLimit : public SwitchAdLimit {
+class BrioOppoRpkAdLimit : public SwitchPolicy<BrioOppoRpkAdLimit, 0> {
     ENGINE_COMPONENT(BrioOppoRpkAdLimit)
 public:
-    static inline int32_t getGGType = 0;
-    static inline int32_t GD = 0;
-    static inline std::string VDM_PKG;
-    static inline std::string Changle;
-
     bool CanShowBanner() override { return NormalBannerRule(); }
     bool CanShowOtherNative() override { return NativeAbove(1); }
     bool CanShowTreasure() override
@@ -21,7 +16,6 @@ public:
     }
 
 protected:
-    Values Statics() override { return {getGGType, GD, VDM_PKG, Changle}; }
     std::string SwitchAddress() override { return DataCentreAddress(); }
 };
 

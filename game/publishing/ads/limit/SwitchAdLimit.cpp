@@ -16,21 +16,12 @@ namespace QZR::AdFrame {
 
 namespace {
 // Every test starts with the switch policies' initial values.
-template <class T>
-void ResetSwitch(int32_t initial)
-{
-    T::getGGType = initial;
-    T::GD = 0;
-    T::VDM_PKG.clear();
-    T::Changle.clear();
-}
-
 engine::StaticReset resetSwitches([] {
-    ResetSwitch<TarnAdLimit>(1);
-    ResetSwitch<QuillAdLimit>(0);
-    ResetSwitch<BrioAdLimit>(0);
-    ResetSwitch<BrioOppoRpkAdLimit>(0);
-    ResetSwitch<BrioVivoRpkADLimit>(0);
+    TarnAdLimit::ResetStatics();
+    QuillAdLimit::ResetStatics();
+    BrioAdLimit::ResetStatics();
+    BrioOppoRpkAdLimit::ResetStatics();
+    BrioVivoRpkADLimit::ResetStatics();
 });
 } // namespace
 

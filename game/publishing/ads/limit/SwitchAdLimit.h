@@ -40,4 +40,25 @@ private:
     engine::Routine SwitchRequest(std::string address);
 };
 
+// The statics each switch policy has of its own, starting from its initial switch value.
+template <class Self, int32_t INITIAL>
+class SwitchPolicy : public SwitchAdLimit {
+public:
+    static inline int32_t getGGType = INITIAL;
+    static inline int32_t GD = 0;
+    static inline std::string VDM_PKG;
+    static inline std::string Changle;
+
+    static void ResetStatics()
+    {
+        getGGType = INITIAL;
+        GD = 0;
+        VDM_PKG.clear();
+        Changle.clear();
+    }
+
+protected:
+    Values Statics() override { return {getGGType, GD, VDM_PKG, Changle}; }
+};
+
 } // namespace QZR::AdFrame

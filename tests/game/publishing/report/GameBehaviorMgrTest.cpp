@@ -47,6 +47,14 @@ public:
         if (agreed) AdFrame::AdMgr::StartAfterConsent();
         engine::GameObject::Create("GameBehaviorMgr")->AddComponent<GameBehaviorMgr>();
     }
+    // A bought-traffic install that has reported its activation and played `gameTime` seconds.
+    void StartKnownBuyer(int gameTime)
+    {
+        PlayerPrefs::SetInt("ismailiang", 1);
+        PlayerPrefs::SetInt("is_active", 1);
+        PlayerPrefs::SetInt("game_time", gameTime);
+        Start();
+    }
     // Restarts the process on the same store with another stand-in.
     void Relaunch(const char* repliesText)
     {
@@ -169,10 +177,7 @@ TEST_F(Reporting, StoredCountersThatAreNotARecordStartAgainWithAWarning)
 
 TEST_F(Reporting, PlayTimeIsStoredEveryThirtySecondsAndWhenTheGameEnds)
 {
-    PlayerPrefs::SetInt("ismailiang", 1);
-    PlayerPrefs::SetInt("is_active", 1);
-    PlayerPrefs::SetInt("game_time", 100);
-    Start();
+    StartKnownBuyer(100);
     app.StepSeconds(20);
     EXPECT_EQ(PlayerPrefs::GetInt("game_time"), 100);
     app.StepSeconds(15);
@@ -184,10 +189,7 @@ TEST_F(Reporting, PlayTimeIsStoredEveryThirtySecondsAndWhenTheGameEnds)
 
 TEST_F(Reporting, PlayTimeEndsPastHalfAnHour)
 {
-    PlayerPrefs::SetInt("ismailiang", 1);
-    PlayerPrefs::SetInt("is_active", 1);
-    PlayerPrefs::SetInt("game_time", 1811);
-    Start();
+    StartKnownBuyer(1811);
     app.StepSeconds(5);
     EXPECT_EQ(PlayerPrefs::GetInt("game_time"), 1812);
     EXPECT_TRUE(Reports().empty());
