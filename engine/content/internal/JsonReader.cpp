@@ -206,7 +206,13 @@ void JsonReader::EnumValue(int& v, const EnumNames& names)
     if (j.is_number_integer()) {
         int x = v;
         Value(x);
-        v = x;
+        // A number names a value only when the kind has it; otherwise the default stays.
+        bool known = names.entries.empty();
+        for (const auto& e : names.entries) known = known || e.second == x;
+        if (known)
+            v = x;
+        else
+            log.Error("unknown value " + std::to_string(x) + " (not one of the kind's values)");
         return;
     }
     WrongKind("a name or an integer");

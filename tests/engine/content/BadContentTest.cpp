@@ -36,13 +36,18 @@ TEST_F(ContentTest, BrokenTemplatesReportWhereAndLoadTheRest)
         {"Broken/WrongKind",
          {"Broken/WrongKind.json: object \"Root/Child\", field \"Weapon.damage\": expected an integer, got a string (\"lots\")",
           "Broken/WrongKind.json: object \"Root/Child\", field \"Weapon.ints[1]\": expected an integer, got a string",
-          "Broken/WrongKind.json: object \"Root/Child\", field \"Weapon.mode\": unknown value \"Sideways\" (one of Ad, Coin, Level)"},
+          "Broken/WrongKind.json: object \"Root/Child\", field \"Weapon.mode\": unknown value \"Sideways\" (one of Ad, Coin, Level)",
+          "Broken/WrongKind.json: object \"Root/Child\", field \"Weapon.mode\": unknown value 7 (not one of the kind's values)"},
          [](GameObject* go) {
              auto* w = Child(go, "Child")->GetComponent<Weapon>();
              EXPECT_EQ(w->damage, 0);
              EXPECT_FLOAT_EQ(w->speed, 2.5f);
              EXPECT_EQ(w->ints, (std::vector<int>{1, 0, 3}));
              EXPECT_EQ(w->mode, Mode::Ad);
+             // A number that names no value keeps the default as well.
+             auto weapons = Child(go, "Child")->GetComponents<Weapon>();
+             ASSERT_EQ(weapons.size(), 2u);
+             EXPECT_EQ(weapons[1]->mode, Mode::Ad);
          }},
         {"Broken/Unresolved",
          {"Broken/Unresolved.json: object \"Root\", field \"Weapon.target\": reference \"Root/Missing\" does not resolve"},

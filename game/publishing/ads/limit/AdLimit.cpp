@@ -124,11 +124,13 @@ engine::Routine AdLimit::LocationLookup()
         engine::HttpResponse response = co_await engine::Http::Get(address);
         if (!response.Failed()) {
             isAdInit = true;
-            for (const std::string& place : limitLocationDict().at(limitLocaltionType))
-                if (response.body.find(place) != std::string::npos) {
-                    isLimitLocation = true;
-                    break;
-                }
+            auto list = limitLocationDict().find(limitLocaltionType);
+            if (list != limitLocationDict().end())
+                for (const std::string& place : list->second)
+                    if (response.body.find(place) != std::string::npos) {
+                        isLimitLocation = true;
+                        break;
+                    }
             co_return;
         }
         // Until the service answers, the location rule refuses; ask again later, less and less often.
