@@ -1,6 +1,7 @@
 // The executable's first scene from outside: with no press it stays on the protocol page and sends
 // nothing; a scripted agreement runs the channel's start chain into the menu, and the summary
-// lists every message sent.
+// lists every message sent. The other first scenes a build may ship (one StartAll panel, or the
+// advisory page with the privacy window) ask the same way and remember the answer.
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestApp.h"
 
@@ -39,6 +40,48 @@ TEST(ConsentRun, TheAgreementDecidesWhatTheAndroidSideSees)
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_NE(r.LastLine().find(c.sent), std::string::npos) << r.LastLine();
         EXPECT_NE(r.LastLine().find(c.scene), std::string::npos) << r.LastLine();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ConsentRun, TheOtherFirstScenesAskThenRememberTheAgreement)
+{
+    struct Scene {
+        const char* name;
+        const char* ok;
+        const char* no;
+    };
+    const Scene scenes[] = {
+        {"StartPanel", " --press /Canvas/StartAllPanel/YS/ysok", " --press /Canvas/StartAllPanel/YS/ysno"},
+        {"StartAdvise", " --press /PrivacyWnd/Panel/ysok", " --press /PrivacyWnd/Panel/ysno"},
+    };
+    std::string dir = TestApp::MakeTempDir();
+    for (const Scene& s : scenes) {
+        SCOPED_TRACE(s.name);
+        struct Case {
+            const char* what;
+            std::string presses;
+            const char* scene;
+            bool quits;
+        };
+        const Case cases[] = {
+            {"no press", "", "Start", false},
+            {"refuse once", s.no, "Start", false},
+            {"refuse twice", std::string(s.no) + s.no, "Start", true},
+            {"agree", s.ok, "Menu", false},
+            {"agreed before, no press", "", "Menu", false}, // the same data folder as the agreement
+        };
+        std::filesystem::remove_all(dir + "/data");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            GameRun r = RunGame(std::string("--headless --seconds 8 --summary --scene ") + s.name + " --data-dir " + dir +
+                                "/data" + c.presses);
+            EXPECT_EQ(r.exitCode, 0);
+            std::string last = r.LastLine();
+            EXPECT_NE(last.find(std::string("\"scene\":\"") + c.scene), std::string::npos) << last;
+            EXPECT_EQ(last.find("\"frames\":480,") == std::string::npos, c.quits) << last;
+            EXPECT_NE(last.find("\"androidSent\":[]"), std::string::npos) << last;
+        }
     }
     std::filesystem::remove_all(dir);
 }

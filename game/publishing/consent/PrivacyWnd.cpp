@@ -23,7 +23,7 @@ namespace QZR {
 namespace {
 // Room the panel keeps around itself, and around the scroll view for the title and buttons.
 constexpr float SCREEN_MARGIN = 20.f;
-constexpr engine::Vector2 PANEL_CHROME{40.f, 260.f};
+constexpr engine::Vector2 PANEL_CHROME{40.f, 288.f};
 
 engine::Vector2 AtMost(engine::Vector2 v, engine::Vector2 limit)
 {
@@ -87,13 +87,14 @@ void PrivacyWnd::Awake()
 
 void PrivacyWnd::Update()
 {
-    if (!laidOut || portrait != (engine::Screen::height > engine::Screen::width)) AdjustPanelSize();
+    if (laidOutWidth != engine::Screen::width || laidOutHeight != engine::Screen::height) AdjustPanelSize();
 }
 
 void PrivacyWnd::AdjustPanelSize()
 {
-    portrait = engine::Screen::height > engine::Screen::width;
-    laidOut = true;
+    laidOutWidth = engine::Screen::width;
+    laidOutHeight = engine::Screen::height;
+    const bool portrait = engine::Screen::height > engine::Screen::width;
     if (engine::Canvas* canvas = canvasScaler.Get())
         canvas->referenceResolution = portrait ? engine::Vector2{720, 1280} : engine::Vector2{1280, 720};
     // The window never reaches past the screen, nor its text past the panel.

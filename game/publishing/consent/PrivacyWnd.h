@@ -64,8 +64,9 @@ public:
 
 private:
     SecondRefusal refusal;
-    bool portrait = false;
-    bool laidOut = false;
+    // The screen the layout was made for: a rotation or a resized window lays it out again.
+    int laidOutWidth = -1;
+    int laidOutHeight = -1;
 };
 
 } // namespace QZR

@@ -208,10 +208,12 @@ TEST(PrivacyWnd, ThePanelAndItsTextFitThePortraitAndTheLandscapeScreen)
         int w, h;
         engine::Vector2 resolution, panel, scroll;
     };
-    // The panel stays inside the screen and the scroll view inside the panel.
-    const Case cases[] = {{540, 960, {720, 1280}, {680, 600}, {640, 340}},
-                          {960, 540, {1280, 720}, {1000, 500}, {960, 240}},
-                          {540, 960, {720, 1280}, {680, 600}, {640, 340}}};
+    // The template's sizes on a 540x960 phone and turned, and a wide screen (1431 x 644 units)
+    // where the panel keeps inside the screen, and the scroll view inside the panel.
+    const Case cases[] = {{540, 960, {720, 1280}, {680, 1040}, {640, 700}},
+                          {960, 540, {1280, 720}, {1120, 640}, {1080, 300}},
+                          {2400, 1080, {1280, 720}, {1120, 604}, {1080, 300}},
+                          {540, 960, {720, 1280}, {680, 1040}, {640, 700}}};
     TestApp app;
     auto wnd = PrivacyWnd::Instance();
     ASSERT_TRUE(wnd);
@@ -222,8 +224,10 @@ TEST(PrivacyWnd, ThePanelAndItsTextFitThePortraitAndTheLandscapeScreen)
         engine::Screen::height = c.h;
         app.Step();
         EXPECT_EQ(wnd->canvasScaler->referenceResolution, c.resolution);
-        EXPECT_EQ(wnd->panelRect->sizeDelta, c.panel);
-        EXPECT_EQ(wnd->scollViewRect->sizeDelta, c.scroll);
+        EXPECT_NEAR(wnd->panelRect->sizeDelta.x, c.panel.x, 0.5f);
+        EXPECT_NEAR(wnd->panelRect->sizeDelta.y, c.panel.y, 0.5f);
+        EXPECT_NEAR(wnd->scollViewRect->sizeDelta.x, c.scroll.x, 0.5f);
+        EXPECT_NEAR(wnd->scollViewRect->sizeDelta.y, c.scroll.y, 0.5f);
     }
 }
 
