@@ -82,6 +82,12 @@ TEST(ConsentRun, TheOtherFirstScenesAskThenRememberTheAgreement)
             EXPECT_EQ(last.find("\"frames\":480,") == std::string::npos, c.quits) << last;
             EXPECT_NE(last.find("\"androidSent\":[]"), std::string::npos) << last;
         }
+        // Autoplay agrees as a player would and leaves the first scene.
+        std::filesystem::remove_all(dir + "/data");
+        GameRun r = RunGame(std::string("--headless --seconds 8 --summary --autoplay --scene ") + s.name + " --data-dir " +
+                            dir + "/data");
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.LastLine().find("\"scene\":\"Start"), std::string::npos) << r.LastLine();
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,7 @@
 // The other start panels (StartAll, Advise with the privacy window), the layout and lifecycle
 // helpers, and the framework's calls with no framework root (a scene started directly).
 #include "tests/game/consent/Consent.h"
+#include "tests/game/bridge/Framework.h"
 
 #include "engine/content/Resources.h"
 #include "engine/core/Screen.h"
@@ -122,6 +123,22 @@ TEST(StartAll, ARecordedAgreementGoesOnAndRefusingTwiceQuits)
     EXPECT_TRUE(engine::Application::quitRequested);
     engine::Application::quitRequested = false;
     EXPECT_FALSE(PlayerPrefs::HasKey("veska"));
+}
+
+TEST(StartAll, AfterTheAgreementYSAgainAsksTheAndroidSideToShowTheTextAgain)
+{
+    TestApp app;
+    engine::SimulatedAndroidSide& peer =
+        UsePeer(R"({"channel": 1, "serverType": "public_server", "company": "c", "contact": "1"})");
+    BuildFramework();
+    StartAll* s = BuildStartAll(false);
+    app.Step();
+    s->YSAgain();
+    EXPECT_TRUE(peer.SentMessages().empty()) << "not agreed yet: the page, not the Android side";
+    PlayerPrefs::SetInt("veska", 1);
+    s->YSAgain();
+    ASSERT_EQ(peer.SentMessages().size(), 1u);
+    EXPECT_EQ(peer.SentMessages()[0].id, -2);
 }
 
 TEST(StartAll, WithoutInAdviseThePanelStartsHidden)

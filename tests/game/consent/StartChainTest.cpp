@@ -9,7 +9,14 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/publishing/bridge/CommonSDKComponent.h"
+#include "game/publishing/bridge/HUAWEISDKComponent.h"
+#include "game/publishing/bridge/OPPOSDKComponent.h"
+#include "game/publishing/bridge/OhayooSDKComponent.h"
+#include "game/publishing/bridge/VIVOSDKComponent.h"
+#include "game/publishing/bridge/XiaoMiSDKComponent.h"
 #include "game/publishing/entry/PlatformMessage.h"
+#include "game/publishing/entry/SceneComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -79,28 +86,74 @@ TEST(StartChain, NothingIsSentBeforeTheAgreementThenEachChannelRunsItsChainToThe
 
 TEST(StartChain, ADevelopmentInstallationGoesStraightToTheMenuWithoutChannelServices)
 {
-    TestApp app(FirstScene(PeerJson(1, "dev_server", AllAnswer(1))));
-    app.Step();
-    auto ui = GameEntry::UI();
-    ASSERT_TRUE(ui);
-    EXPECT_FALSE(Shown(ui->pag_Protocol));
-    EXPECT_TRUE(Shown(ui->pag_Advise));
-    app.StepSeconds(2.9);
-    EXPECT_FALSE(InMenu());
-    ASSERT_TRUE(app.StepUntil(InMenu, 60));
-    EXPECT_TRUE(Sent().empty());
+    for (int channel = 0; channel <= 6; ++channel) {
+        SCOPED_TRACE(channel);
+        TestApp app(FirstScene(PeerJson(channel, "dev_server", AllAnswer(channel))));
+        app.Step();
+        auto ui = GameEntry::UI();
+        ASSERT_TRUE(ui);
+        EXPECT_FALSE(Shown(ui->pag_Protocol));
+        EXPECT_TRUE(Shown(ui->pag_Advise));
+        app.StepSeconds(2.9);
+        EXPECT_FALSE(InMenu());
+        ASSERT_TRUE(app.StepUntil(InMenu, 60));
+        EXPECT_TRUE(Sent().empty());
+        // No channel page on the advisory page of a development installation.
+        for (const char* image : {"oppoImage", "vivoImage", "hwImage", "ohayooImage", "xiaomiImage"})
+            EXPECT_FALSE(ui->pag_Advise->transform()->Find(image)->gameObject()->activeSelf()) << image;
+    }
 }
 
 TEST(StartChain, RefusingQuitsAndSendsNothing)
 {
-    TestApp app(FirstScene(PeerJson(2, "public_server", AllAnswer(2))));
-    app.Step(5);
-    Click(app, GameEntry::UI()->btn_no.Get());
-    EXPECT_TRUE(engine::Application::quitRequested);
-    engine::Application::quitRequested = false;
-    app.StepSeconds(2);
-    EXPECT_TRUE(Sent().empty());
-    EXPECT_FALSE(PlayerPrefs::HasKey(UIComponent::IS_AGREE));
+    for (int channel = 0; channel <= 6; ++channel) {
+        SCOPED_TRACE(channel);
+        TestApp app(FirstScene(PeerJson(channel, "public_server", AllAnswer(channel))));
+        app.Step(5);
+        Click(app, GameEntry::UI()->btn_no.Get());
+        EXPECT_TRUE(engine::Application::quitRequested);
+        engine::Application::quitRequested = false;
+        app.StepSeconds(2);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_FALSE(PlayerPrefs::HasKey(UIComponent::IS_AGREE));
+        EXPECT_FALSE(InMenu());
+    }
+}
+
+TEST(StartChain, TheFrameworkRootHasItsEightChildrenAndTheAdvisoryPageCoversTheLoad)
+{
+    for (bool byName : {false, true}) {
+        SCOPED_TRACE(byName ? "by name" : "by build index");
+        TestApp app(FirstScene(""));
+        app.Step();
+        auto ui = GameEntry::UI();
+        ASSERT_TRUE(ui && ui->mysdk);
+        engine::GameObject* root = ui->mysdk.Get();
+        EXPECT_EQ(root->name, "QZR");
+        std::vector<std::string> children;
+        for (engine::Transform* t : root->transform()->Children()) children.push_back(t->gameObject()->name);
+        EXPECT_EQ(children, (std::vector<std::string>{"Canvas", "CommonSDK", "VIVOSDK", "OPPOSDK", "HUAWEISDK",
+                                                      "OhayooSDK", "XiaoMiSDK", "SceneMgr"}));
+        EXPECT_TRUE(GameEntry::CommonSDK() && GameEntry::VIVOSDK() && GameEntry::OPPOSDK() && GameEntry::HUAWEISDK() &&
+                    GameEntry::OhayooSDK() && GameEntry::XiaoMiSDK());
+        auto scene = GameEntry::Scene();
+        ASSERT_TRUE(scene);
+
+        ui->pag_Advise->SetActive(false);
+        if (byName) scene->LoadSceneAsync(std::string("Menu"));
+        else scene->LoadSceneAsync(1);
+        EXPECT_EQ(scene->IsID, !byName);
+        EXPECT_TRUE(Shown(ui->pag_Advise)) << "shown at once";
+        for (int frame = 0; frame < 600 && !InMenu(); ++frame) {
+            ASSERT_TRUE(Shown(ui->pag_Advise)) << "up while the menu loads";
+            app.Step();
+        }
+        ASSERT_TRUE(InMenu());
+        if (Shown(ui->pag_Advise)) app.Step();
+        EXPECT_FALSE(Shown(ui->pag_Advise)) << "hidden in the first frame the menu is there";
+        EXPECT_TRUE(GameEntry::UI() && GameEntry::Scene()) << "the framework root is carried over";
+        EXPECT_EQ(engine::World::Get().FindObjectsOfType<UIComponent>(true).size(), 1u);
+    }
 }
 
 TEST(StartChain, ARecordedAgreementStartsTheChainAtOnceWithoutThePage)
