@@ -37,13 +37,17 @@ bench: deps
 
 # --- browser build (Emscripten; its libraries are built once from Debian sources into build/web-deps)
 WEB_ARGS ?=
-EMENV = NODE_PATH=/usr/share/nodejs
+# The library cache (WEB_DEPS=DIR shares one between checkouts).
+WEB_DEPS ?= $(CURDIR)/build/web-deps
+# Debian's Emscripten keeps a frozen cache, so each compiler call would re-check the tools.
+EMENV = NODE_PATH=/usr/share/nodejs EMCC_SKIP_SANITY_CHECK=1
 
 web-deps: deps
-	@JOBS=$(JOBS) ./scripts/setup-web-deps > /dev/null
+	@JOBS=$(JOBS) WEB_DEPS=$(abspath $(WEB_DEPS)) ./scripts/setup-web-deps > /dev/null
 
 web-build: web-deps
-	$(EMENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DDARTSLICE_TESTS=OFF > /dev/null
+	$(EMENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DDARTSLICE_TESTS=OFF \
+		-DWEB_DEPS_PREFIX=$(abspath $(WEB_DEPS))/prefix > /dev/null
 	$(EMENV) cmake --build build/web-cmake -j $(JOBS) --target dartslice_web
 	@./scripts/web-sizes
 

@@ -4,9 +4,7 @@
 // the first only once the saved progress has been read back from the browser's storage.
 #include "app/App.h"
 
-#include "engine/content/SceneManager.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Scene.h"
 #include "engine/core/backend/web/BrowserFrames.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/backend/web/BrowserStorage.h"
@@ -21,15 +19,13 @@ std::string g_summary;
 enum class Phase { Mounting, Running, Ended } g_phase = Phase::Mounting;
 } // namespace
 
-// The page and its test read the run's state through this: the --summary line, with the
-// active scene and where the run stands.
+// The page and its test read the run's state through this: the --summary line, with where the
+// run stands ("loading", "running", "ended").
 extern "C" const char* dartslice_summary()
 {
     std::string phase = g_phase == Phase::Mounting ? "loading" : g_phase == Phase::Running ? "running" : "ended";
     if (g_app && g_phase == Phase::Running) g_summary = g_app->SummaryJson();
     std::string fields = "\"phase\":\"" + phase + "\"";
-    if (engine::Scene* s = g_phase == Phase::Running ? engine::SceneManager::GetActiveScene() : nullptr)
-        fields += ",\"scene\":\"" + s->name + "\"";
     std::string json = g_summary.size() > 2 ? "{" + fields + "," + g_summary.substr(1) : "{" + fields + "}";
     static std::string out;
     out = json;

@@ -1,12 +1,14 @@
 // Drives the browser build in the system's headless Chromium and checks it through the page:
-//   1. the menu appears, and its picture matches the desktop's offscreen picture of the menu;
-//   2. audio is held until the first touch and runs after it;
+//   1. the consent page of a first start appears as on the desktop, and a touch on its agree
+//      button opens the menu (audio runs after that first touch);
+//   2. the menu appears, and its picture matches the desktop's offscreen picture of the menu;
 //   3. a scripted autoplay run wins a level;
 //   4. the progress it saved survives a page reload;
 //   5. the game's HTTP requests reach the stand-in services through the browser (--services URL).
 // Reports start-up time and frames per second. Prints "N passed, N failed" at the end.
 //
-//   node web-test.mjs --url http://127.0.0.1:PORT/ --reference menu-native.png --out DIR
+//   node web-test.mjs --url http://127.0.0.1:PORT/ --reference DIR --out DIR [--services URL]
+// (the reference folder holds the desktop's consent-native.png and menu-native.png)
 import fs from "node:fs";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
@@ -88,37 +90,42 @@ try {
     return !!s && s.ready && !s.busy && s.stored >= s.asked;
   });
 
-  // 1. The menu, from a fresh profile.
-  const t0 = Date.now();
-  await page.goto(opt.url, {waitUntil: "load"});
-  const atMenu = await waitFor("the menu", s => s.scene === "Menu", opt.timeout);
-  metrics.startupSeconds = (Date.now() - t0) / 1000;
-  // Let the menu settle (its first frames fade in), then count frames for a while.
-  await waitFor("menu frames", s => s.frames >= atMenu.frames + 30, 60);
-  const f0 = await summary(), ft0 = Date.now();
-  await sleep(4000);
-  const f1 = await summary();
-  metrics.menuFps = (f1.frames - f0.frames) / ((Date.now() - ft0) / 1000);
-  const menuShot = await shot("menu.png");
-  const menu = readPng(menuShot), ref = readPng(opt.reference);
-  const blank = isBlank(menu);
-  check("the menu appears (picture not blank)", !blank.blank, `spread ${blank.spread.toFixed(1)}`);
-  const diff = difference(menu, ref, 48);
-  metrics.menuDifferingShare = diff.share;
-  check("the menu matches the desktop's picture", diff.share < 0.05,
-        `${(100 * diff.share).toFixed(2)}% of pixels differ${diff.note ? " (" + diff.note + ")" : ""}`);
-
-  // 2. Audio waits for the first touch. A tap on the sky above the title touches no control.
+  // 1. A first start shows the consent page; a tap on its 同意 (agree) button opens the menu.
+  // That tap is also the page's first touch: the audio is held until then.
   const audioState = () => page.evaluate(() => {
     const c = window.Module && Module.SDL2 && Module.SDL2.audioContext;
     return c ? c.state : "none";
   });
+  const compare = (name, shotFile, refFile) => {
+    const img = readPng(shotFile), blank = isBlank(img);
+    check(`the ${name} appears (picture not blank)`, !blank.blank, `spread ${blank.spread.toFixed(1)}`);
+    const diff = difference(img, readPng(path.join(opt.reference, refFile)), 48);
+    metrics[name + "DifferingShare"] = diff.share;
+    check(`the ${name} matches the desktop's picture`, diff.share < 0.05,
+          `${(100 * diff.share).toFixed(2)}% of pixels differ${diff.note ? " (" + diff.note + ")" : ""}`);
+  };
+  const t0 = Date.now();
+  await page.goto(opt.url, {waitUntil: "load"});
+  const first = await waitFor("the first scene", s => s.scene === "Start", opt.timeout);
+  metrics.startupSeconds = (Date.now() - t0) / 1000;
+  await waitFor("the consent page to settle", s => s.frames >= first.frames + 60, 60);
+  await sleep(3000);
+  compare("consent page", await shot("consent.png"), "consent-native.png");
   const before = await audioState();
-  await page.touchscreen.tap(Math.round(opt.width / 2), 100);
-  await sleep(500);
+  await page.touchscreen.tap(389, 853);
+  const atMenu = await waitFor("the menu after agreeing", s => s.scene === "Menu", 60);
   const after = await audioState();
   // (Headless Chromium may let audio run before any touch; what counts is that it runs after one.)
   check("audio runs after the first touch", after === "running", `${before} -> ${after}`);
+
+  // 2. The menu: let it settle, count frames for a while, compare its picture.
+  await waitFor("menu frames", s => s.frames >= atMenu.frames + 60, 60);
+  await sleep(2000);
+  const f0 = await summary(), ft0 = Date.now();
+  await sleep(4000);
+  const f1 = await summary();
+  metrics.menuFps = (f1.frames - f0.frames) / ((Date.now() - ft0) / 1000);
+  compare("menu", await shot("menu.png"), "menu-native.png");
 
   // 3. Autoplay wins a level (the same origin, so the same saved progress).
   const ta = Date.now();

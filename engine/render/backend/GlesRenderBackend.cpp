@@ -862,6 +862,8 @@ void GlesRenderBackend::EndFrame()
     // offscreen surface, a software driver): the driver would queue frame after frame, each with
     // its copy of the frame's data. Waiting on the fence of the frame before last keeps at most
     // MAX_FRAMES_IN_FLIGHT frames queued.
+    // (In the browser, which paces the frames itself, WebGL cannot block on a fence at all.)
+#ifndef __EMSCRIPTEN__
     if (GLsync f = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) d.framesInFlight.push_back(f);
     while (d.framesInFlight.size() > MAX_FRAMES_IN_FLIGHT) {
         GLsync oldest = d.framesInFlight.front();
@@ -869,6 +871,7 @@ void GlesRenderBackend::EndFrame()
         glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, FRAME_FENCE_TIMEOUT_NS);
         glDeleteSync(oldest);
     }
+#endif
     if (++d.frame % SWEEP_INTERVAL != 1) return;
     d.Sweep();
     // Asked now and then only: a query waits for a threaded driver to catch up.
