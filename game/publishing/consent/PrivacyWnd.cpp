@@ -8,6 +8,7 @@
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -88,6 +89,9 @@ void PrivacyWnd::Awake()
 void PrivacyWnd::Update()
 {
     if (laidOutWidth != engine::Screen::width || laidOutHeight != engine::Screen::height) AdjustPanelSize();
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || !StartAllPanel || !StartAllPanel->activeInHierarchy()) return;
+    if (ysok && ysok->gameObject()->activeInHierarchy()) refusal.Refuse();
+    else gameObject()->SetActive(false);
 }
 
 void PrivacyWnd::AdjustPanelSize()

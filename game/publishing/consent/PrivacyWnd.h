@@ -53,6 +53,8 @@ public:
     void Reflect(engine::Fields& f) override;
     void Awake() override;
     void Start() override;
+    // Lays the window out again when the screen changed; the phone's back key refuses (asked
+    // once more) while the agree button is up, otherwise it closes the window as "ysknow" does.
     void Update() override;
 
     // Portrait or landscape sizes of the panel, the scaler and the scroll view.

@@ -4,6 +4,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -85,6 +86,13 @@ void StartAll::Start()
     } else {
         panel->SetActive(false);
     }
+}
+
+void StartAll::Update()
+{
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || !YS || !YS->activeInHierarchy()) return;
+    if (ysok && ysok->gameObject()->activeInHierarchy()) refusal.Refuse();
+    else if (StartAllPanel) StartAllPanel->SetActive(false);
 }
 
 void StartAll::finish()

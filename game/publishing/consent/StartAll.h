@@ -42,6 +42,9 @@ public:
     void Reflect(engine::Fields& f) override;
     void Awake() override;
     void Start() override;
+    // The phone's back key on the privacy page: a refusal (asked once more) while the agree
+    // button is up, otherwise it closes the page as "ysknow" does.
+    void Update() override;
 
     // Hides the panel; with InAdvise, loads the menu scene.
     void finish();

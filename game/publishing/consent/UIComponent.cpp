@@ -4,6 +4,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -93,6 +94,17 @@ void UIComponent::Awake()
     versionNum = data.accession;
     comp = data.company;
     ageIndex = data.age;
+}
+
+void UIComponent::Update()
+{
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (chainStep == Step::LoginPage && pag_hwlogin && pag_hwlogin->activeInHierarchy()) {
+        OnClickBtnNO();
+    } else if (pag_Protocol && pag_Protocol->activeInHierarchy()) {
+        if (chainStep == Step::Waiting && !IsAgreed()) OnClickBtnNO();
+        else OnClickBtnClose();
+    }
 }
 
 void UIComponent::OnShow()

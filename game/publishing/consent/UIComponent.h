@@ -62,6 +62,10 @@ public:
 
     void Reflect(engine::Fields& f) override;
     void Awake() override;
+    // The phone's back key takes the open page's way out: on the protocol page before the
+    // agreement it refuses (the game ends, as the refuse button does), on the page opened again
+    // after the agreement it closes the page, on the HUAWEI login page it quits as "BtnExit" does.
+    void Update() override;
 
     // Called once by GameEntry at its first activation.
     void OnShow();

@@ -5,6 +5,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/ActionRegistry.h"
 #include "engine/ui/Canvas.h"
@@ -141,6 +142,32 @@ TEST(StartAll, AfterTheAgreementYSAgainAsksTheAndroidSideToShowTheTextAgain)
     EXPECT_EQ(peer.SentMessages()[0].id, -2);
 }
 
+TEST(StartAll, TheBackKeyOnThePrivacyPageRefusesOrCloses)
+{
+    TestApp app;
+    StartAll* s = BuildStartAll(true);
+    app.StepSeconds(3.1);
+    ASSERT_TRUE(Shown(s->YS));
+    app.pointer().PressKey(engine::KeyCode::Escape);
+    app.Step();
+    EXPECT_FALSE(engine::Application::quitRequested) << "asked once more";
+    EXPECT_TRUE(Shown(s->YS->transform()->Find("ysnotip")->gameObject()));
+    app.pointer().PressKey(engine::KeyCode::Escape);
+    app.Step();
+    EXPECT_TRUE(engine::Application::quitRequested);
+    engine::Application::quitRequested = false;
+
+    // With only the close button up, back closes the page and records nothing.
+    s->ysok->gameObject()->SetActive(false);
+    s->ysno->gameObject()->SetActive(false);
+    s->ysknow->gameObject()->SetActive(true);
+    app.pointer().PressKey(engine::KeyCode::Escape);
+    app.Step();
+    EXPECT_FALSE(Shown(s->StartAllPanel));
+    EXPECT_FALSE(engine::Application::quitRequested);
+    EXPECT_FALSE(PlayerPrefs::HasKey("veska"));
+}
+
 TEST(StartAll, WithoutInAdviseThePanelStartsHidden)
 {
     TestApp app;
@@ -246,6 +273,30 @@ TEST(PrivacyWnd, ThePanelAndItsTextFitThePortraitAndTheLandscapeScreen)
         EXPECT_NEAR(wnd->scollViewRect->sizeDelta.x, c.scroll.x, 0.5f);
         EXPECT_NEAR(wnd->scollViewRect->sizeDelta.y, c.scroll.y, 0.5f);
     }
+}
+
+TEST(PrivacyWnd, TheBackKeyRefusesOrCloses)
+{
+    TestApp app;
+    auto wnd = PrivacyWnd::Instance();
+    ASSERT_TRUE(wnd);
+    wnd->ShowPrivacy();
+    app.Step();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(engine::Application::quitRequested) << i;
+        app.pointer().PressKey(engine::KeyCode::Escape);
+        app.Step();
+    }
+    EXPECT_TRUE(Shown(wnd->ysnotip));
+    EXPECT_TRUE(engine::Application::quitRequested) << "the second refusal";
+    engine::Application::quitRequested = false;
+    wnd->ShowPrivacyAgain();
+    app.Step();
+    app.pointer().PressKey(engine::KeyCode::Escape);
+    app.Step();
+    EXPECT_FALSE(wnd->gameObject()->activeSelf());
+    EXPECT_FALSE(engine::Application::quitRequested);
+    EXPECT_FALSE(PlayerPrefs::HasKey(PrivacyWnd::STORAGE_KEY));
 }
 
 TEST(PrivacyWnd, ShowPrivacyAgainOffersOnlyTheCloseButton)

@@ -5,6 +5,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -117,6 +118,51 @@ TEST(StartChain, RefusingQuitsAndSendsNothing)
         EXPECT_TRUE(Sent().empty());
         EXPECT_FALSE(PlayerPrefs::HasKey(UIComponent::IS_AGREE));
         EXPECT_FALSE(InMenu());
+    }
+}
+
+TEST(StartChain, TheBackKeyTakesEachPagesWayOut)
+{
+    auto back = [](TestApp& app) {
+        app.pointer().PressKey(engine::KeyCode::Escape);
+        app.Step();
+    };
+    {
+        SCOPED_TRACE("protocol page, before the agreement: refuses");
+        TestApp app(FirstScene(PeerJson(1, "public_server", AllAnswer(1))));
+        app.Step(5);
+        back(app);
+        EXPECT_TRUE(engine::Application::quitRequested);
+        engine::Application::quitRequested = false;
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_FALSE(PlayerPrefs::HasKey(UIComponent::IS_AGREE));
+    }
+    {
+        SCOPED_TRACE("protocol page opened again after the agreement: closes");
+        TestApp app(FirstScene(""));
+        app.Step(5);
+        auto ui = GameEntry::UI();
+        Click(app, ui->btn_ok.Get());
+        ui->pag_Protocol->SetActive(true);
+        back(app);
+        EXPECT_FALSE(Shown(ui->pag_Protocol));
+        EXPECT_FALSE(engine::Application::quitRequested);
+        ASSERT_TRUE(app.StepUntil(InMenu, 600));
+        back(app); // the pages are gone: the key is the menu's again
+        EXPECT_FALSE(engine::Application::quitRequested);
+    }
+    {
+        SCOPED_TRACE("HUAWEI login page: quits as BtnExit does");
+        TestApp app(FirstScene(PeerJson(3, "public_server", {{301, 1}, {302, 1}, {307, 0}})));
+        app.Step(5);
+        auto ui = GameEntry::UI();
+        Click(app, ui->btn_ok.Get());
+        back(app); // the chain is running: nothing to leave
+        EXPECT_FALSE(engine::Application::quitRequested);
+        ASSERT_TRUE(app.StepUntil([&] { return Shown(ui->pag_hwlogin); }, 600));
+        back(app);
+        EXPECT_TRUE(engine::Application::quitRequested);
+        engine::Application::quitRequested = false;
     }
 }
 
