@@ -1,7 +1,7 @@
 // Messages from the Android side, delivered through the bridge's queue to the framework's receiver
 // and routed by id to the channel components, each of which holds a callback waiting for a reply.
 #include "fuzz/FuzzApp.h"
-#include "tests/game/bridge/Framework.h"
+#include "tests/game/publishing/bridge/Framework.h"
 
 #include <cstdint>
 

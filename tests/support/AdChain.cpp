@@ -5,7 +5,7 @@
 #include "engine/net/Services.h"
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
-#include "tests/game/bridge/Framework.h"
+#include "tests/game/publishing/bridge/Framework.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The damage and size upgrade buttons of the real menu scene (tables Data/DamageTable and
 // Data/SizeTable: 8 levels, the price of leaving level L is row L, 100 for level 1, 200 for level 2).
-#include "tests/game/meta/MenuScene.h"
+#include "tests/game/menus/MenuScene.h"
 
 #include "game/level/DataManager.h"
 #include "engine/prefs/PrefsStore.h"
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace engine;
-using meta::TextAt;
+using menus::TextAt;
 
 namespace {
 
@@ -18,12 +18,12 @@ const char* DAMAGE = "TitlePanel/UpgradeArea/DamageUpgrade";
 const char* SIZE = "TitlePanel/UpgradeArea/SizeUpgrade";
 
 std::string At(const char* button, const char* child) { return TextAt(std::string(button) + "/" + child); }
-bool MarkerShown(const char* button) { return meta::UI(std::string(button) + "/NotEnough")->activeSelf(); }
+bool MarkerShown(const char* button) { return menus::UI(std::string(button) + "/NotEnough")->activeSelf(); }
 
 TEST(UpgradeButton, NewPlayerSeesLevelOneThePriceOfLevelTwoAndTheShortMarker)
 {
     TestApp app;
-    meta::StartMenu(app);
+    menus::StartMenu(app);
     for (const char* b : {DAMAGE, SIZE}) {
         SCOPED_TRACE(b);
         EXPECT_EQ(At(b, "TipText"), "升级");
@@ -37,10 +37,10 @@ TEST(UpgradeButton, BuyingSpendsTheCoinsThenAShortBalanceOffersCoinsForAVideo)
 {
     TestApp app;
     ads::StartChannelBuild();
-    meta::StartMenu(app, [] { PlayerPrefs::SetInt("Coin", 100); });
+    menus::StartMenu(app, [] { PlayerPrefs::SetInt("Coin", 100); });
     EXPECT_FALSE(MarkerShown(DAMAGE));
 
-    meta::Press(DAMAGE);
+    menus::Press(DAMAGE);
     EXPECT_EQ(DataManager::Instance()->Coin(), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("WeaponDamageLevel"), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("WeaponSizeLevel"), 1); // the other track is untouched
@@ -48,8 +48,8 @@ TEST(UpgradeButton, BuyingSpendsTheCoinsThenAShortBalanceOffersCoinsForAVideo)
     EXPECT_EQ(At(DAMAGE, "Cost/CostText"), "200");
     EXPECT_TRUE(MarkerShown(SIZE)); // the coin change redrew the other button too
 
-    meta::Press(DAMAGE);
-    HUDWnd* offer = meta::ShownPrompt();
+    menus::Press(DAMAGE);
+    HUDWnd* offer = menus::ShownPrompt();
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->contentText->text, "是否观看广告获取500个金币？");
     EXPECT_EQ(offer->confirmText->text, "观看");
@@ -69,7 +69,7 @@ TEST(UpgradeButton, BuyingSpendsTheCoinsThenAShortBalanceOffersCoinsForAVideo)
 TEST(UpgradeButton, AtTheTopLevelItShowsFullAndIgnoresPresses)
 {
     TestApp app;
-    meta::StartMenu(app, [] {
+    menus::StartMenu(app, [] {
         PlayerPrefs::SetInt("WeaponSizeLevel", 8);
         PlayerPrefs::SetInt("Coin", 99999);
     });
@@ -77,10 +77,10 @@ TEST(UpgradeButton, AtTheTopLevelItShowsFullAndIgnoresPresses)
     EXPECT_EQ(At(SIZE, "LevelText"), "Lv.8");
     EXPECT_EQ(At(SIZE, "Cost/CostText"), "");
     EXPECT_FALSE(MarkerShown(SIZE));
-    meta::Press(SIZE);
+    menus::Press(SIZE);
     EXPECT_EQ(PlayerPrefs::GetInt("WeaponSizeLevel"), 8);
     EXPECT_EQ(DataManager::Instance()->Coin(), 99999);
-    EXPECT_EQ(meta::ShownPrompt(), nullptr);
+    EXPECT_EQ(menus::ShownPrompt(), nullptr);
 }
 
 TEST(UpgradeButton, PriceComesFromTheRowAfterTheLevelOr9999)
@@ -123,14 +123,14 @@ int CommittedInt(const char* key)
 TEST(UpgradeButton, APurchaseSavesTheCoinsAndTheLevelInOneCommit)
 {
     TestApp app;
-    meta::StartMenu(app, [] { PlayerPrefs::SetInt("Coin", 150); });
+    menus::StartMenu(app, [] { PlayerPrefs::SetInt("Coin", 150); });
     int checks = 0;
     DataManager::Instance()->OnCoinChanged.AddLambda(DataManager::Instance().Get(), [&](int coin) {
         ++checks;
         EXPECT_EQ(coin, 50);
         EXPECT_EQ(CommittedInt("Coin"), 150); // not yet committed alone
     });
-    meta::Press(DAMAGE);
+    menus::Press(DAMAGE);
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(CommittedInt("Coin"), 50);
     EXPECT_EQ(CommittedInt("WeaponDamageLevel"), 2);

@@ -1,5 +1,5 @@
 // The energy panel of the real menu scene: stored energy, the five-minute refill and the video offer.
-#include "tests/game/meta/MenuScene.h"
+#include "tests/game/menus/MenuScene.h"
 
 #include "game/menus/PowerPanel.h"
 #include "game/menus/Toast.h"
@@ -16,7 +16,7 @@ namespace {
 int64_t Now() { return WallClock::UnixSeconds(); }
 int Energy() { return PlayerPrefs::GetInt("power"); }
 int64_t NextRefill() { return std::stoll(PlayerPrefs::GetString("nextPowerUp")); }
-bool OfferShown() { return meta::UI("EnergyPanel/PowerAdd")->activeSelf(); }
+bool OfferShown() { return menus::UI("EnergyPanel/PowerAdd")->activeSelf(); }
 
 std::vector<std::string> ToastTexts()
 {
@@ -30,13 +30,13 @@ TEST(PowerPanel, FirstStartStoresTwentyAndSchedulesTheRefillInFiveMinutes)
     TestApp app;
     WallClock::SetLocal(2026, 3, 4, 12, 0, 0);
     int64_t before = Now();
-    meta::StartMenu(app);
+    menus::StartMenu(app);
     EXPECT_EQ(Energy(), 20);
     EXPECT_EQ(NextRefill(), before + 300);
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "创建新的体力补充时间====" + PlayerPrefs::GetString("nextPowerUp")));
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "体力20"));
-    EXPECT_EQ(meta::TextAt("EnergyPanel/PowerTag/power"), "20");
-    EXPECT_EQ(meta::TextAt("EnergyPanel/PowerAdd/addNum"), "+10");
+    EXPECT_EQ(menus::TextAt("EnergyPanel/PowerTag/power"), "20");
+    EXPECT_EQ(menus::TextAt("EnergyPanel/PowerAdd/addNum"), "+10");
     EXPECT_FALSE(OfferShown());
 }
 
@@ -60,7 +60,7 @@ TEST(PowerPanel, ADueRefillAddsOnePointUpToTheCapWhateverTheTimeAway)
         TestApp app;
         WallClock::SetLocal(2026, 3, 4, 12, 0, 0);
         int64_t now = Now();
-        meta::StartMenu(app, [&] {
+        menus::StartMenu(app, [&] {
             PlayerPrefs::SetInt("power", c.energy);
             bool relative = c.nextPowerUp[0] == '-' || c.nextPowerUp[0] == '+';
             PlayerPrefs::SetString("nextPowerUp", relative ? std::to_string(now + std::stoll(c.nextPowerUp)) : c.nextPowerUp);
@@ -75,13 +75,13 @@ TEST(PowerPanel, ADueRefillAddsOnePointUpToTheCapWhateverTheTimeAway)
 TEST(PowerPanel, RunningPanelRefillsOnItsTickAndShowsItASecondLater)
 {
     TestApp app;
-    meta::StartMenu(app, [] { PlayerPrefs::SetInt("power", 30); });
+    menus::StartMenu(app, [] { PlayerPrefs::SetInt("power", 30); });
     PlayerPrefs::SetString("nextPowerUp", std::to_string(Now() - 1));
     app.StepSeconds(1.0);
     EXPECT_EQ(Energy(), 31);
-    EXPECT_EQ(meta::TextAt("EnergyPanel/PowerTag/power"), "30");
+    EXPECT_EQ(menus::TextAt("EnergyPanel/PowerTag/power"), "30");
     app.StepSeconds(1.0);
-    EXPECT_EQ(meta::TextAt("EnergyPanel/PowerTag/power"), "31");
+    EXPECT_EQ(menus::TextAt("EnergyPanel/PowerTag/power"), "31");
     EXPECT_EQ(Energy(), 31); // the next point is five minutes away
 }
 
@@ -89,13 +89,13 @@ TEST(PowerPanel, AWatchedVideoAddsTenAboveTheCapAndTheNextRefillClampsBack)
 {
     TestApp app;
     auto& peer = ads::StartChannelBuild();
-    meta::StartMenu(app, [] { PlayerPrefs::SetInt("power", 45); });
+    menus::StartMenu(app, [] { PlayerPrefs::SetInt("power", 45); });
     int natives = ads::SentCount(peer, 104); // OPPO carries native ads on event 4
-    meta::Press("EnergyPanel/PowerTag/add");
+    menus::Press("EnergyPanel/PowerTag/add");
     EXPECT_TRUE(OfferShown());
     EXPECT_EQ(ads::SentCount(peer, 104), natives + 1);
 
-    meta::Press("EnergyPanel/PowerAdd/BtnYes");
+    menus::Press("EnergyPanel/PowerAdd/BtnYes");
     EXPECT_EQ(Energy(), 45);
     ads::DeliverReports(app);
     EXPECT_EQ(Energy(), 55);
@@ -106,7 +106,7 @@ TEST(PowerPanel, AWatchedVideoAddsTenAboveTheCapAndTheNextRefillClampsBack)
     app.StepSeconds(1.0);
     EXPECT_EQ(Energy(), 50);
 
-    meta::Press("EnergyPanel/PowerAdd/BtnNo");
+    menus::Press("EnergyPanel/PowerAdd/BtnNo");
     EXPECT_FALSE(OfferShown());
     EXPECT_EQ(ads::SentCount(peer, 104), natives + 2);
 }
@@ -115,12 +115,12 @@ TEST(PowerPanel, AtTheCapTheAddButtonOnlySaysSo)
 {
     TestApp app;
     auto& peer = ads::StartChannelBuild();
-    meta::StartMenu(app, [] {
+    menus::StartMenu(app, [] {
         PlayerPrefs::SetInt("power", 50);
         PlayerPrefs::SetString("nextPowerUp", std::to_string(Now() + 200));
     });
     int natives = ads::SentCount(peer, 104);
-    meta::Press("EnergyPanel/PowerTag/add");
+    menus::Press("EnergyPanel/PowerTag/add");
     EXPECT_FALSE(OfferShown());
     EXPECT_EQ(ads::SentCount(peer, 104), natives);
     EXPECT_EQ(ToastTexts(), std::vector<std::string>{"体力已达最大值"});
@@ -134,9 +134,9 @@ TEST(PowerPanel, AVideoThatCompletesAfterThePanelIsGoneStillPays)
 {
     TestApp app;
     ads::StartChannelBuild(1, QZR::AdFrame::Platform::OppoApk, 1, 0.5); // the video takes half a second
-    meta::StartMenu(app, [] { PlayerPrefs::SetInt("power", 30); });
-    meta::Press("EnergyPanel/PowerTag/add");
-    meta::Press("EnergyPanel/PowerAdd/BtnYes");
+    menus::StartMenu(app, [] { PlayerPrefs::SetInt("power", 30); });
+    menus::Press("EnergyPanel/PowerTag/add");
+    menus::Press("EnergyPanel/PowerAdd/BtnYes");
     SceneManager::LoadScene("LoadingScene"); // the menu is left while the video plays
     app.Step(2);
     ASSERT_EQ(World::Get().FindObjectOfType<PowerPanel>(true), nullptr);
@@ -155,7 +155,7 @@ TEST(PowerPanel, ARefillTimeFurtherAheadThanOnePeriodIsBroughtBackToNowPlusOnePe
         SCOPED_TRACE(c.ahead);
         TestApp app;
         int64_t stored = Now() + c.ahead;
-        meta::StartMenu(app, [&] {
+        menus::StartMenu(app, [&] {
             PlayerPrefs::SetInt("power", 20);
             PlayerPrefs::SetString("nextPowerUp", std::to_string(stored));
         });

@@ -1,6 +1,6 @@
 // The weapon gallery of the real menu scene, opened from its button, on the authored catalogue:
 // 1 free (coins, 0), 2 for 300 coins, 3 for 800 coins, 4 by video, 5 from level 5, 6 from level 10.
-#include "tests/game/meta/MenuScene.h"
+#include "tests/game/menus/MenuScene.h"
 
 #include "game/level/DataManager.h"
 #include "game/menus/WeaponGalleryUI.h"
@@ -14,7 +14,7 @@ namespace {
 
 WeaponGalleryUI* OpenGallery(TestApp& app)
 {
-    meta::Press("TitlePanel/GalleryButton");
+    menus::Press("TitlePanel/GalleryButton");
     app.Step();
     return World::Get().FindObjectOfType<WeaponGalleryUI>();
 }
@@ -35,7 +35,7 @@ State StateOf(WeaponButtonUI* tile)
 TEST(WeaponGallery, NewPlayerSeesWeaponOneInUseAndHowEachOtherUnlocks)
 {
     TestApp app;
-    meta::StartMenu(app);
+    menus::StartMenu(app);
     WeaponGalleryUI* gallery = OpenGallery(app);
     ASSERT_NE(gallery, nullptr);
     ASSERT_EQ(gallery->buttonUIs.size(), 6u);
@@ -72,7 +72,7 @@ TEST(WeaponGallery, ACoinWeaponIsBoughtWithExactlyItsPriceOrOffersCoinsWhenShort
         SCOPED_TRACE(c.coins);
         TestApp app;
         ads::StartChannelBuild();
-        meta::StartMenu(app, [&] { PlayerPrefs::SetInt("Coin", c.coins); });
+        menus::StartMenu(app, [&] { PlayerPrefs::SetInt("Coin", c.coins); });
         WeaponGalleryUI* gallery = OpenGallery(app);
         Tile(gallery, 2)->button->Click();
         auto store = DataManager::Instance();
@@ -82,11 +82,11 @@ TEST(WeaponGallery, ACoinWeaponIsBoughtWithExactlyItsPriceOrOffersCoinsWhenShort
             EXPECT_EQ(PlayerPrefs::GetInt("CurrentWeaponId"), 2);
             EXPECT_EQ(StateOf(Tile(gallery, 2)), State::Using);
             EXPECT_EQ(StateOf(Tile(gallery, 1)), State::Unlocked);
-            EXPECT_EQ(meta::ShownPrompt(), nullptr);
+            EXPECT_EQ(menus::ShownPrompt(), nullptr);
         } else {
             EXPECT_EQ(store->Coin(), 250);
             EXPECT_EQ(StateOf(Tile(gallery, 2)), State::Locked);
-            HUDWnd* offer = meta::ShownPrompt();
+            HUDWnd* offer = menus::ShownPrompt();
             ASSERT_NE(offer, nullptr);
             EXPECT_EQ(offer->contentText->text, "是否观看广告获取500个金币？");
             offer->confirmBtn->Click();
@@ -100,11 +100,11 @@ TEST(WeaponGallery, ACoinWeaponIsBoughtWithExactlyItsPriceOrOffersCoinsWhenShort
 TEST(WeaponGallery, ALevelWeaponAboveTheLevelOffersCoinsAndOnceReachedCanBeEquipped)
 {
     TestApp app;
-    meta::StartMenu(app, [] { PlayerPrefs::SetInt("CurrentLevel", 5); });
+    menus::StartMenu(app, [] { PlayerPrefs::SetInt("CurrentLevel", 5); });
     WeaponGalleryUI* gallery = OpenGallery(app);
 
     Tile(gallery, 6)->button->Click(); // level 10 needed
-    HUDWnd* offer = meta::ShownPrompt();
+    HUDWnd* offer = menus::ShownPrompt();
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->contentText->text, "是否观看广告获取500个金币？");
 
@@ -119,11 +119,11 @@ TEST(WeaponGallery, AVideoWeaponStaysLockedUntilTheVideoIsWatched)
 {
     TestApp app;
     ads::StartChannelBuild();
-    meta::StartMenu(app);
+    menus::StartMenu(app);
     WeaponGalleryUI* gallery = OpenGallery(app);
     WeaponButtonUI* tile = Tile(gallery, 4);
     tile->button->Click();
-    HUDWnd* offer = meta::ShownPrompt();
+    HUDWnd* offer = menus::ShownPrompt();
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->contentText->text, "是否观看广告获取飞镖皮肤？");
     EXPECT_EQ(StateOf(tile), State::Locked);
@@ -147,11 +147,11 @@ TEST(WeaponGallery, AVideoWeaponIsRedrawnUnlockedWhenItsVideoCompletesAndThenEqu
 {
     TestApp app;
     ads::StartChannelBuild();
-    meta::StartMenu(app);
+    menus::StartMenu(app);
     WeaponGalleryUI* gallery = OpenGallery(app);
     WeaponButtonUI* tile = Tile(gallery, 4);
     tile->button->Click();
-    HUDWnd* offer = meta::ShownPrompt();
+    HUDWnd* offer = menus::ShownPrompt();
     ASSERT_NE(offer, nullptr);
     offer->confirmBtn->Click();
     ads::DeliverReports(app);
@@ -159,9 +159,9 @@ TEST(WeaponGallery, AVideoWeaponIsRedrawnUnlockedWhenItsVideoCompletesAndThenEqu
     EXPECT_EQ(StateOf(tile), State::Unlocked);
     offer->CloseWnd();
     app.Step(30);
-    ASSERT_EQ(meta::ShownPrompt(), nullptr);
+    ASSERT_EQ(menus::ShownPrompt(), nullptr);
     tile->button->Click();
-    EXPECT_EQ(meta::ShownPrompt(), nullptr);
+    EXPECT_EQ(menus::ShownPrompt(), nullptr);
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentWeaponId"), 4);
     EXPECT_EQ(StateOf(tile), State::Using);
 }

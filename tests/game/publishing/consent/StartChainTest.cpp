@@ -1,7 +1,7 @@
 // The first scene as it ships: the protocol page waits for the player's answer, nothing reaches
 // the Android side before the agreement, and after it each channel's start chain runs to the menu,
 // also when a step fails or gets no answer.
-#include "tests/game/consent/Consent.h"
+#include "tests/game/publishing/consent/Consent.h"
 
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"

@@ -1,7 +1,7 @@
 // The other start panels (StartAll, Advise with the privacy window), the layout and lifecycle
 // helpers, and the framework's calls with no framework root (a scene started directly).
-#include "tests/game/consent/Consent.h"
-#include "tests/game/bridge/Framework.h"
+#include "tests/game/publishing/consent/Consent.h"
+#include "tests/game/publishing/bridge/Framework.h"
 
 #include "engine/content/Resources.h"
 #include "engine/core/Screen.h"

@@ -1,6 +1,6 @@
 // The Android bridge seen from the framework: message ids per channel, replies routed by id to
 // the kept callbacks in a later frame, and replies that are dropped or logged.
-#include "tests/game/bridge/Framework.h"
+#include "tests/game/publishing/bridge/Framework.h"
 
 #include "engine/net/Services.h"
 #include "game/publishing/bridge/HONORSDKComponent.h"

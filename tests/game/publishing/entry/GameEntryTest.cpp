@@ -1,7 +1,7 @@
 // The framework entry: the registry of its children, the platform information from the Android
 // side into PlatformMessage, the remote configuration switch chosen by channel, and the first
 // scene that still reaches the menu with the framework carried over.
-#include "tests/game/bridge/Framework.h"
+#include "tests/game/publishing/bridge/Framework.h"
 
 #include "engine/content/SceneManager.h"
 #include "engine/net/Services.h"

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string_view>
 
-namespace meta {
+namespace menus {
 
 // Loads the menu after `prepare` has written the stored progress it should start from.
 inline void StartMenu(TestApp& app, const std::function<void()>& prepare = {})
@@ -56,4 +56,4 @@ inline HUDWnd* ShownPrompt()
     return nullptr;
 }
 
-} // namespace meta
+} // namespace menus
