@@ -32,7 +32,7 @@ target_link_options(dartslice_web PRIVATE
   # SDL's audio starts the (suspended) audio context on the page's first click or touch; the
   # names start with '$', so they come from a file rather than through the build tool's quoting.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_dartslice_summary\"]"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_dartslice_summary\",\"_dartslice_widget\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"UTF8ToString\"]"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT_PATH}")

@@ -3,11 +3,15 @@
 // the frames: main sets everything up and returns, and App::Init/Step run from the frame loop,
 // the first only once the saved progress has been read back from the browser's storage.
 #include "app/App.h"
+#include "app/PressScript.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Screen.h"
 #include "engine/core/backend/web/BrowserFrames.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/backend/web/BrowserStorage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 #include <cstdio>
 #include <memory>
@@ -28,6 +32,27 @@ extern "C" const char* dartslice_summary()
     std::string fields = "\"phase\":\"" + phase + "\"";
     std::string json = g_summary.size() > 2 ? "{" + fields + "," + g_summary.substr(1) : "{" + fields + "}";
     static std::string out;
+    out = json;
+    return out.c_str();
+}
+
+// Where a player would touch the button at a scene path ("/Canvas/MainUI/StartButton"), for the
+// page's tests: its centre in the canvas's pixels from the top left, the canvas's size in pixels,
+// and whether a touch there would reach it now.
+extern "C" const char* dartslice_widget(const char* path)
+{
+    static std::string out;
+    engine::Selectable* w = g_phase == Phase::Running && path ? PressScript::Resolve(path) : nullptr;
+    auto* rt = w ? w->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt) {
+        out = "{\"found\":false}";
+        return out.c_str();
+    }
+    engine::Vector2 c = rt->GetScreenRect().center();
+    char json[200];
+    std::snprintf(json, sizeof json, "{\"found\":true,\"up\":%s,\"x\":%.1f,\"y\":%.1f,\"width\":%d,\"height\":%d}",
+                  PressScript::IsUp(w) ? "true" : "false", double(c.x), double(float(engine::Screen::height) - 1.f - c.y),
+                  engine::Screen::width, engine::Screen::height);
     out = json;
     return out.c_str();
 }

@@ -2,9 +2,12 @@
 //   1. the consent page of a first start appears as on the desktop, and a touch on its agree
 //      button opens the menu (audio runs after that first touch);
 //   2. the menu appears, and its picture matches the desktop's offscreen picture of the menu;
-//   3. a scripted autoplay run wins a level;
+//   3. a scripted autoplay run wins a level, and its sounds reach the page's audio output;
 //   4. the progress it saved survives a page reload;
-//   5. the game's HTTP requests reach the stand-in services through the browser (--services URL).
+//   5. the game's HTTP requests reach the stand-in services through the browser (--services URL);
+//   6. in a desktop window the canvas keeps the game's aspect;
+//   7. on a phone-sized screen (a fresh profile) the canvas fills the screen at the device's pixel
+//      ratio, a second finger presses nothing, and touches alone agree, start and win a level.
 // Reports start-up time and frames per second. Prints "N passed, N failed" at the end.
 //
 //   node web-test.mjs --url http://127.0.0.1:PORT/ --reference DIR --out DIR [--services URL]
@@ -58,37 +61,83 @@ const browser = await puppeteer.launch({
          "--autoplay-policy=user-gesture-required", `--window-size=${opt.width},${opt.height}`],
 });
 let failedHard = false;
-try {
-  const page = await browser.newPage();
-  await page.setViewport({width: Number(opt.width), height: Number(opt.height), deviceScaleFactor: 1, hasTouch: true});
-  const log = fs.createWriteStream(path.join(opt.out, "console.log"));
+
+// The helpers of one page: its run state, waiting for a state, pictures of its canvas, and touches
+// on the game's buttons where a player would touch them.
+function pageTools(page, logName) {
+  const log = fs.createWriteStream(path.join(opt.out, logName));
   page.on("console", m => log.write(m.text() + "\n"));
   page.on("pageerror", e => log.write("pageerror: " + e.message + "\n"));
   page.on("dialog", d => d.accept());
-
-  const summary = () => page.evaluate(() => window.dartsliceSummary ? window.dartsliceSummary() : {phase: "loading"});
-  async function waitFor(what, pred, seconds) {
+  const t = {page};
+  t.summary = () => page.evaluate(() => window.dartsliceSummary ? window.dartsliceSummary() : {phase: "loading"});
+  t.waitFor = async (what, pred, seconds) => {
     const end = Date.now() + seconds * 1000;
     let s = {};
     while (Date.now() < end) {
-      s = await summary().catch(() => ({}));
+      s = await t.summary().catch(() => ({}));
       if (pred(s)) return s;
       await sleep(200);
     }
     throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
-  }
-  async function shot(name) {
-    const file = path.join(opt.out, name);
-    await page.screenshot({path: file, clip: await page.$eval("#canvas", c => {
-      const r = c.getBoundingClientRect();
-      return {x: r.x, y: r.y, width: r.width, height: r.height};
-    })});
+  };
+  t.canvas = () => page.$eval("#canvas", c => {
+    const r = c.getBoundingClientRect();
+    return {x: r.x, y: r.y, width: r.width, height: r.height, pixelsWide: c.width, pixelsHigh: c.height};
+  });
+  t.shot = async name => {
+    const file = path.join(opt.out, name), c = await t.canvas();
+    await page.screenshot({path: file, clip: {x: c.x, y: c.y, width: c.width, height: c.height}});
     return file;
-  }
-  const storageSettled = () => page.evaluate(() => {
+  };
+  // Where on the page a touch presses the button at a scene path, once it is up.
+  t.button = async (scenePath, seconds = 30) => {
+    const end = Date.now() + seconds * 1000;
+    let w = {};
+    while (Date.now() < end) {
+      w = await page.evaluate(p => window.dartsliceWidget(p), scenePath).catch(() => ({}));
+      if (w.up) {
+        const c = await t.canvas();
+        return {x: c.x + w.x * c.width / w.width, y: c.y + w.y * c.height / w.height};
+      }
+      await sleep(200);
+    }
+    throw new Error(`the button ${scenePath} never came up (${JSON.stringify(w)})`);
+  };
+  t.tapButton = async scenePath => {
+    const at = await t.button(scenePath);
+    await page.touchscreen.tap(at.x, at.y);
+  };
+  t.storageSettled = () => page.evaluate(() => {
     const s = window.Module && Module.dartsliceStorage;
     return !!s && s.ready && !s.busy && s.stored >= s.asked;
   });
+  // The samples the game hands to the page's audio output: how many buffers carried sound.
+  t.listen = () => page.evaluate(() => {
+    const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+    if (!node) return false;
+    const heard = window.dartsliceHeard = {buffers: 0, loud: 0, peak: 0};
+    const fill = node.onaudioprocess;
+    node.onaudioprocess = e => {
+      fill(e);
+      let peak = 0;
+      for (let ch = 0; ch < e.outputBuffer.numberOfChannels; ch++)
+        for (const v of e.outputBuffer.getChannelData(ch)) peak = Math.max(peak, Math.abs(v));
+      heard.buffers++;
+      if (peak > 0.01) heard.loud++;
+      heard.peak = Math.max(heard.peak, peak);
+    };
+    return true;
+  });
+  t.heard = () => page.evaluate(() => Object.assign({}, window.dartsliceHeard));
+  return t;
+}
+
+const AGREE = "/QZR/Canvas/pag_Protocol/Panel/pag_btn/btn_ok";
+try {
+  const page = await browser.newPage();
+  await page.setViewport({width: Number(opt.width), height: Number(opt.height), deviceScaleFactor: 1, hasTouch: true});
+  const t = pageTools(page, "console.log");
 
   // 1. A first start shows the consent page; a tap on its 同意 (agree) button opens the menu.
   // That tap is also the page's first touch: the audio is held until then.
@@ -100,52 +149,58 @@ try {
     const img = readPng(shotFile), blank = isBlank(img);
     check(`the ${name} appears (picture not blank)`, !blank.blank, `spread ${blank.spread.toFixed(1)}`);
     const diff = difference(img, readPng(path.join(opt.reference, refFile)), 48);
-    metrics[name + "DifferingShare"] = diff.share;
+    metrics[name.replace(/ (.)/g, (m, c) => c.toUpperCase()) + "DifferingShare"] = diff.share;
     check(`the ${name} matches the desktop's picture`, diff.share < 0.05,
           `${(100 * diff.share).toFixed(2)}% of pixels differ${diff.note ? " (" + diff.note + ")" : ""}`);
   };
   const t0 = Date.now();
   await page.goto(opt.url, {waitUntil: "load"});
-  const first = await waitFor("the first scene", s => s.scene === "Start", opt.timeout);
+  const first = await t.waitFor("the first scene", s => s.scene === "Start", opt.timeout);
   metrics.startupSeconds = (Date.now() - t0) / 1000;
-  await waitFor("the consent page to settle", s => s.frames >= first.frames + 60, 60);
+  await t.waitFor("the consent page to settle", s => s.frames >= first.frames + 60, 60);
   await sleep(3000);
-  compare("consent page", await shot("consent.png"), "consent-native.png");
+  compare("consent page", await t.shot("consent.png"), "consent-native.png");
   const before = await audioState();
-  await page.touchscreen.tap(389, 853);
-  const atMenu = await waitFor("the menu after agreeing", s => s.scene === "Menu", 60);
+  await t.tapButton(AGREE);
+  const atMenu = await t.waitFor("the menu after agreeing", s => s.scene === "Menu", 60);
   const after = await audioState();
   // (Headless Chromium may let audio run before any touch; what counts is that it runs after one.)
   check("audio runs after the first touch", after === "running", `${before} -> ${after}`);
 
   // 2. The menu: let it settle, count frames for a while, compare its picture.
-  await waitFor("menu frames", s => s.frames >= atMenu.frames + 60, 60);
+  await t.waitFor("menu frames", s => s.frames >= atMenu.frames + 60, 60);
   await sleep(2000);
-  const f0 = await summary(), ft0 = Date.now();
+  const f0 = await t.summary(), ft0 = Date.now();
   await sleep(4000);
-  const f1 = await summary();
+  const f1 = await t.summary();
   metrics.menuFps = (f1.frames - f0.frames) / ((Date.now() - ft0) / 1000);
-  compare("menu", await shot("menu.png"), "menu-native.png");
+  compare("menu", await t.shot("menu.png"), "menu-native.png");
 
-  // 3. Autoplay wins a level (the same origin, so the same saved progress).
+  // 3. Autoplay wins a level (the same origin, so the same saved progress); what the game plays
+  // meanwhile reaches the page's audio output.
   const ta = Date.now();
   const query = "?autoplay&levels=1&seed=7" + (opt.services ? "&services=" + encodeURIComponent(opt.services) : "");
   await page.goto(new URL(query, opt.url).href, {waitUntil: "load"});
+  await t.waitFor("the autoplay run", s => s.phase === "running", opt.timeout);
+  const listening = await t.listen();
   let cutShot = false;
-  const won = await waitFor("a won level", s => {
-    if (!cutShot && s.cuts > 0) { cutShot = true; shot("cut.png").catch(() => {}); }
+  const won = await t.waitFor("a won level", s => {
+    if (!cutShot && s.cuts > 0) { cutShot = true; t.shot("cut.png").catch(() => {}); }
     return s.levelsWon >= 1 && s.won;
   }, opt.timeout);
   metrics.levelSeconds = (Date.now() - ta) / 1000;
   metrics.levelFrames = won.frames;
   await sleep(1000);
-  await shot("win.png");
+  await t.shot("win.png");
   check("autoplay wins a level", won.levelsWon >= 1 && won.currentLevel >= 2,
         `level now ${won.currentLevel}, ${won.coins} coins, ${won.cuts} cuts`);
-  const saved = await summary();
+  const heard = listening ? await t.heard() : {};
+  check("the level's sounds reach the page's audio output", heard.loud > 0,
+        listening ? `${heard.loud} of ${heard.buffers} buffers with sound, peak ${(heard.peak || 0).toFixed(2)}` : "no audio output");
+  const saved = await t.summary();
   const settleEnd = Date.now() + 10000;
-  while (!(await storageSettled()) && Date.now() < settleEnd) await sleep(100);
-  check("the saves are stored in the browser", await storageSettled());
+  while (!(await t.storageSettled()) && Date.now() < settleEnd) await sleep(100);
+  check("the saves are stored in the browser", await t.storageSettled());
   if (opt.services) {
     const asked = await (await fetch(opt.services + "/requests")).json();
     check("the game's requests reach the services through the browser", asked.includes("/config/remote.json"),
@@ -154,9 +209,91 @@ try {
 
   // 4. A reload starts with the saved progress.
   await page.goto(opt.url, {waitUntil: "load"});
-  const back = await waitFor("the menu after the reload", s => s.scene === "Menu", opt.timeout);
+  const back = await t.waitFor("the menu after the reload", s => s.scene === "Menu", opt.timeout);
   check("progress survives a reload", back.currentLevel === saved.currentLevel && back.coins === saved.coins,
         `level ${back.currentLevel} (saved ${saved.currentLevel}), coins ${back.coins} (saved ${saved.coins})`);
+
+  // 5. A desktop window, wider than a phone: the canvas keeps the game's 9:16, centred, and the
+  // game draws at the new size.
+  await page.setViewport({width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true});
+  await sleep(1500);
+  const wide = await t.canvas();
+  const gameWide = await page.evaluate(p => window.dartsliceWidget(p), "/Canvas/TitlePanel/StartSelectButton");
+  check("a desktop window keeps the game's aspect, centred",
+        wide.height === 720 && Math.abs(wide.width - 405) <= 1 && Math.abs(wide.x + wide.width / 2 - 640) <= 1 &&
+        wide.pixelsWide === Math.round(wide.width) && gameWide.width === wide.pixelsWide && gameWide.height === 720,
+        `canvas ${wide.width}x${wide.height} at x ${wide.x}, drawn ${wide.pixelsWide}x${wide.pixelsHigh}, game ${gameWide.width}x${gameWide.height}`);
+  await t.shot("desktop-menu.png");
+  await page.close();
+
+  // 6. A phone: a fresh browser profile on a 390x844 screen at three device pixels per CSS pixel,
+  // played with touches only, as a player would.
+  const phoneProfile = await browser.createBrowserContext();
+  const phone = await phoneProfile.newPage();
+  await phone.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+  const p = pageTools(phone, "console-phone.log");
+  const tp0 = Date.now();
+  await phone.goto(opt.url, {waitUntil: "load"});
+  await p.waitFor("the first scene on the phone", s => s.scene === "Start", opt.timeout);
+  metrics.phoneStartupSeconds = (Date.now() - tp0) / 1000;
+  const screen = await p.canvas();
+  check("the canvas fills the phone's screen at its pixel ratio",
+        screen.x === 0 && screen.y === 0 && screen.width === 390 && screen.height === 844 &&
+        screen.pixelsWide === 1170 && screen.pixelsHigh === 2532,
+        `canvas ${screen.width}x${screen.height} at ${screen.x},${screen.y}, drawn ${screen.pixelsWide}x${screen.pixelsHigh}`);
+  await sleep(2000);
+  await p.shot("phone-consent.png");
+  // Only the first finger counts: a second finger that lands on 同意 while the first rests on the
+  // text above presses nothing.
+  const agreeAt = await p.button(AGREE);
+  const cdp = await phone.createCDPSession();
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints: points});
+  const firstFinger = {x: 195, y: 300, id: 0}, secondFinger = {x: agreeAt.x, y: agreeAt.y, id: 1};
+  await touch("touchStart", [firstFinger]);
+  await sleep(100);
+  await touch("touchStart", [firstFinger, secondFinger]);
+  await sleep(200);
+  await touch("touchMove", [firstFinger]); // the second finger lifts
+  await sleep(100);
+  await touch("touchEnd", []);
+  await sleep(1500);
+  const stayed = await p.summary();
+  check("a second finger presses nothing", stayed.scene === "Start", `scene ${stayed.scene}`);
+  await p.listen();
+  await p.tapButton(AGREE);
+  await p.waitFor("the menu on the phone", s => s.scene === "Menu", 60);
+  await sleep(1500);
+  await p.shot("phone-menu.png");
+  // 开始游戏, 关卡模式, then the level's own start control.
+  await p.tapButton("/Canvas/TitlePanel/StartSelectButton");
+  await p.tapButton("/Canvas/SelectPanel/LevelModeButton");
+  await p.waitFor("the game scene on the phone", s => s.scene === "Game", 60);
+  await p.tapButton("/Canvas/MainUI/StartButton");
+  const playing = await p.waitFor("the level on the phone", s => s.levelActive, 60);
+  // Swipes across the middle of the road, where the first figure walks up, until it falls.
+  const fp0 = Date.now();
+  let swipes = 0, end = playing;
+  for (; swipes < 30 && !end.won && !end.lost; swipes++) {
+    const y = 844 * (0.45 + 0.05 * (swipes % 4)), dir = swipes % 2 ? 1 : -1;
+    await phone.touchscreen.touchStart(195 - 70 * dir, y + 15 * dir);
+    for (let k = 1; k <= 5; k++) {
+      await phone.touchscreen.touchMove(195 - 70 * dir + 28 * k * dir, y + 15 * dir - 6 * k * dir);
+      await sleep(16);
+    }
+    await phone.touchscreen.touchEnd();
+    if (swipes === 0) await p.shot("phone-cut.png");
+    await sleep(900);
+    end = await p.summary();
+  }
+  metrics.phoneFps = (end.frames - playing.frames) / ((Date.now() - fp0) / 1000);
+  await sleep(1000);
+  await p.shot("phone-win.png");
+  check("a level is won with touches on the phone", end.won && end.currentLevel === 2,
+        `${swipes} swipes, level now ${end.currentLevel}, ${end.coins} coins`);
+  const phoneHeard = await p.heard();
+  check("the taps and cuts are heard on the phone", phoneHeard.loud > 0,
+        `${phoneHeard.loud} of ${phoneHeard.buffers} buffers with sound`);
+  await phoneProfile.close();
 } catch (e) {
   failedHard = true;
   check("the page runs", false, e.message);
