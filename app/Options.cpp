@@ -48,7 +48,8 @@ std::string UsageText()
            "  --press PATH          press the button at scene PATH (as --dump-scene shows it) once it\n"
            "                        has been up for 0.5 s after the previous press (repeatable)\n"
            "  --services FILE       addresses of the HTTP services (default <assets>/Settings/Services.json)\n"
-           "  --android FILE        simulate the Android side as configured in FILE (default: none)\n"
+           "  --android FILE        simulate the Android side as configured in FILE (default and \"none\":\n"
+           "                        no Android side, the editor channel)\n"
            "  --variety             autoplay also buys upgrades, takes coin offers and switches modes\n"
            "  --print-saves         print one line per committed save of the progress (for kill tests)\n"
            "  --sample FILE         write samples of memory and live counts to FILE as JSON\n"
@@ -150,7 +151,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             o.servicesFile = v;
         } else if (a == "--android") {
             if (!next(v)) return false;
-            o.androidFile = v;
+            o.androidFile = v == "none" ? "" : v; // "none": the editor channel, as without the option
         // --- end net/android
         // --- soak
         } else if (a == "--sample") {

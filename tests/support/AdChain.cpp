@@ -5,6 +5,13 @@
 #include "engine/net/Services.h"
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
+#include "game/publishing/bridge/CommonSDKComponent.h"
+#include "game/publishing/bridge/HUAWEISDKComponent.h"
+#include "game/publishing/bridge/OPPOSDKComponent.h"
+#include "game/publishing/bridge/OhayooSDKComponent.h"
+#include "game/publishing/bridge/VIVOSDKComponent.h"
+#include "game/publishing/bridge/XiaoMiSDKComponent.h"
+#include "game/publishing/entry/GameEntry.h"
 #include "tests/game/publishing/bridge/Framework.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -16,14 +23,42 @@ using QZR::AdFrame::AdMgr;
 using QZR::AdFrame::AdParamScriptObject;
 using QZR::AdFrame::Platform;
 
+namespace {
+
+// The bridge part of the framework root: the channel components without the start panels, so
+// no consent chain loads another scene under a test.
+void BuildBridge()
+{
+    engine::GameObject* root = engine::GameObject::Create("QZR");
+    engine::DontDestroyOnLoad(root);
+    auto child = [root](const char* name) { return engine::GameObject::Create(name, root->transform()); };
+    child("CommonSDK")->AddComponent<QZR::CommonSDKComponent>();
+    child("VIVOSDK")->AddComponent<QZR::VIVOSDKComponent>();
+    child("OPPOSDK")->AddComponent<QZR::OPPOSDKComponent>();
+    child("HUAWEISDK")->AddComponent<QZR::HUAWEISDKComponent>();
+    child("OhayooSDK")->AddComponent<QZR::OhayooSDKComponent>();
+    child("XiaoMiSDK")->AddComponent<QZR::XiaoMiSDKComponent>();
+    QZR::GameEntry* entry = root->AddComponent<QZR::GameEntry>();
+    entry->GetPlatformInfoSave();
+    // Registered and read: the entry's own start (remote fetch, consent hand-over) is not this test's.
+    entry->SetEnabled(false);
+}
+
+} // namespace
+
+engine::SimulatedAndroidSide& StartFramework(const std::string& peerJson)
+{
+    engine::Services::Set("remoteConfig", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()));
+    auto side = engine::SimulatedAndroidSide::FromJson(peerJson, "peer.json");
+    engine::SimulatedAndroidSide& peer = *side;
+    engine::AndroidBridge::Get().Use(std::move(side));
+    BuildBridge();
+    return peer;
+}
+
 engine::SimulatedAndroidSide& StartChannelBuildWithPeer(const std::string& peerJson, Platform platform)
 {
-    // The remote configuration fetch of the entry fails at once instead of waiting.
-    engine::Services::Set("remoteConfig", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()));
-    engine::SimulatedAndroidSide& peer = UsePeer(peerJson);
-    engine::GameObject* root = BuildFramework();
-    engine::DontDestroyOnLoad(root);
-    root->GetComponent<QZR::GameEntry>()->GetPlatformInfoSave();
+    engine::SimulatedAndroidSide& peer = StartFramework(peerJson);
 
     auto params = std::make_shared<AdParamScriptObject>();
     params->adParams[0].projectName = "test";

@@ -11,6 +11,9 @@
 
 namespace ads {
 
+// The framework root with its channel components over a simulated Android side configured by
+// `peerJson`, the platform information read: a channel build whose ads have not started yet.
+engine::SimulatedAndroidSide& StartFramework(const std::string& peerJson);
 // Channel `channel` whose video message (base + 5) reports `code` once, `delay` real seconds
 // after the request, on a build of `platform`.
 engine::SimulatedAndroidSide& StartChannelBuild(int channel = 1, QZR::AdFrame::Platform platform = QZR::AdFrame::Platform::OppoApk,

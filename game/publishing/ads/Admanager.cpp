@@ -98,34 +98,36 @@ void Admanager::videoReward(const std::function<void()>& action)
     if (action) action();
 }
 
-bool Admanager::IsVideoOpen() const
+bool Admanager::IsVideoUp() const
 {
-    return open && engine::Time::realtimeSinceStartup - open->since < double(videoTimeout);
+    return !open.empty() && engine::Time::realtimeSinceStartup - open.back().since < double(videoTimeout);
 }
 
 void Admanager::WatchVideo(std::function<void()> action, const std::string& videoId)
 {
     engine::Debug::Log("观看视频");
-    if (open && !IsVideoOpen()) {
-        engine::Debug::LogWarning(Tagged("video request " + std::to_string(open->serial) + " got no report, given up"));
-        open.reset();
-    }
-    if (open) {
+    if (IsVideoUp()) {
         engine::Debug::Log(Tagged("a video is already up, request refused"));
         Toast::showToast(BUSY_TEXT, ToastLength::LENGTH_SHORT);
         return;
     }
-    long serial = nextSerial++;
     engine::Ref<Admanager> self = this;
-    SDKCallback report = [self, serial](int code) {
-        if (self) self->OnVideoReport(serial, code);
+    SDKCallback report = [self](int code) {
+        if (self) self->OnVideoReport(code);
     };
     int channel = PlatformMessage::mChannel;
     bool sent = false;
     auto play = [&](auto component, auto operation) {
         if (!component) return MissingComponent(channel, "video request");
+        if (!open.empty())
+            engine::Debug::LogWarning(Tagged("video request " + std::to_string(open.back().serial) +
+                                             " has had no report for " + std::to_string(int(videoTimeout)) + " s"));
+        if (open.size() >= MAX_OPEN_VIDEOS) {
+            engine::Debug::LogWarning(Tagged("video request " + std::to_string(open.front().serial) + " given up"));
+            open.pop_front();
+        }
         // Open before the send: the report always comes in a later frame, but never before this.
-        open = OpenVideo{serial, std::move(action), engine::Time::realtimeSinceStartup};
+        open.push_back({nextSerial++, std::move(action), engine::Time::realtimeSinceStartup});
         (component.Get()->*operation)(videoId, report);
         sent = true;
     };
@@ -142,20 +144,20 @@ void Admanager::WatchVideo(std::function<void()> action, const std::string& vide
     if (sent) AdMgr::InvokeOnRewardShow();
 }
 
-void Admanager::OnVideoReport(long serial, int code)
+void Admanager::OnVideoReport(int code)
 {
-    if (!open || open->serial != serial) {
+    if (open.empty()) {
         engine::Debug::LogWarning(Tagged("video report (code " + std::to_string(code) + ") matches no open request, dropped"));
         return;
     }
-    std::function<void()> action = std::move(open->action);
-    open.reset();
+    OpenVideo settled = std::move(open.front());
+    open.pop_front();
     if (code != 1) {
         AdMgr::InvokeOnRewardClose();
         return;
     }
     AdMgr::InvokeOnRewardFinish();
-    videoReward(action);
+    videoReward(settled.action);
 }
 
 } // namespace QZR::AdFrame

@@ -5,14 +5,17 @@
 //
 // Rewarded videos: each request gets its own one-shot success action. It runs at most once, only
 // for the report of that request; a report that matches no open request is logged and dropped,
-// and a second request while a video is up is refused with a toast. A request that gets no
-// report within `videoTimeout` seconds of real time is given up, so the player can ask again.
+// and a second request while a video is up is refused with a toast. Reports carry no request
+// number, so they settle the open requests oldest first: a late report pays the request it
+// answers, never the newest offer. A request whose report has not come within `videoTimeout`
+// seconds of real time no longer blocks the next one (its report, should it still come, settles
+// it in turn).
 #include "engine/core/Component.h"
 #include "game/publishing/ads/AdParam.h"
 #include "game/publishing/bridge/ChannelSDKComponent.h"
 
 #include <functional>
-#include <optional>
+#include <deque>
 #include <string>
 
 namespace QZR::AdFrame {
@@ -34,8 +37,13 @@ public:
     void videoReward(const std::function<void()>& action);
     void WatchVideo(std::function<void()> action, const std::string& videoId);
 
-    // True while a video request waits for its report.
-    bool IsVideoOpen() const;
+    // Requests kept at most; an older one is given up for good.
+    static constexpr size_t MAX_OPEN_VIDEOS = 8;
+
+    // True while the newest video request waits for its report (and blocks the next).
+    bool IsVideoUp() const;
+    // Requests whose reports have not come yet, oldest first.
+    size_t OpenVideos() const { return open.size(); }
 
 private:
     struct OpenVideo {
@@ -43,13 +51,13 @@ private:
         std::function<void()> action;
         double since; // real time of the request
     };
-    // The report of request `serial` with the Android side's code.
-    void OnVideoReport(long serial, int code);
+    // A report of the video message with the Android side's code.
+    void OnVideoReport(int code);
     // Sends a common event with a text through the component of `channel`; false when the
     // channel has no such component or it is missing.
     static bool SendCommon(int channel, int eventId, const std::string& text);
 
-    std::optional<OpenVideo> open;
+    std::deque<OpenVideo> open;
     long nextSerial = 1;
 };
 
