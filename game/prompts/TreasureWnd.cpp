@@ -36,7 +36,8 @@ void TreasureWnd::Open()
         }
     }
     wnd->gameObject()->SetActive(true);
-    if (wnd->treasureGO) wnd->treasureGO->SetActive(true);
+    // The chest shows only while the policy allows the treasure offer, at every opening.
+    if (wnd->treasureGO) wnd->treasureGO->SetActive(AdMgr::Instance()->CanShowTreasure());
 }
 
 void TreasureWnd::Awake()

@@ -2,7 +2,8 @@
 // The treasure-chest window: every press of the chest grows the fill bar, the fill drains by
 // itself, and the press that finds the bar full plays a rewarded video (which pays nothing),
 // closes the window and empties the bar. One window per run: Open() shows the existing one,
-// active or not, and makes it from the template "UI/Wnd/TreasureWnd" only the first time.
+// active or not, and makes it from the template "UI/Wnd/TreasureWnd" only the first time; the
+// chest shows only while the ad-limit policy allows the treasure offer.
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

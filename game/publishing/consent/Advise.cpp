@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/consent/PanelParts.h"
 #include "game/publishing/consent/PrivacyWnd.h"
@@ -36,7 +37,10 @@ void Advise::Start()
 {
     PanelParts::ShowAge(age8.Get(), age12.Get(), age16.Get(), age, false);
     // Finding no agreement clears nothing: the saved game stays.
-    if (engine::PlayerPrefs::GetInt(PrivacyWnd::STORAGE_KEY, 0) > 0) Invoke("LoadScene", 3.f, [this] { LoadScene(); });
+    if (engine::PlayerPrefs::GetInt(PrivacyWnd::STORAGE_KEY, 0) > 0) {
+        AdFrame::AdMgr::StartAfterConsent(); // agreed on an earlier start
+        Invoke("LoadScene", 3.f, [this] { LoadScene(); });
+    }
     else Invoke("ShowPrivacy", 3.f, [this] { ShowPrivacy(); });
     if (engine::Text* text = PanelParts::TextIn(gameObject(), "accession")) text->text = accession;
     if (engine::Text* text = PanelParts::TextIn(gameObject(), "company")) text->text = company;

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/consent/PanelParts.h"
 
@@ -119,6 +120,7 @@ void PrivacyWnd::Start()
         ysok->onClick.AddLambda<PrivacyWnd>(this, [this] {
             engine::PlayerPrefs::SetInt(STORAGE_KEY, 2);
             engine::PlayerPrefs::Save();
+            AdFrame::AdMgr::StartAfterConsent();
             refusal.Reset();
             gameObject()->SetActive(false);
             engine::SceneManager::LoadSceneAsync(1);

@@ -8,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
 #include "game/publishing/consent/PanelParts.h"
@@ -57,6 +58,7 @@ void StartAll::Start()
         ysok->onClick.AddLambda<StartAll>(this, [this] {
             engine::PlayerPrefs::SetInt(StorageKey, 1);
             engine::PlayerPrefs::Save();
+            AdFrame::AdMgr::StartAfterConsent();
             refusal.Reset();
             if (StartAllPanel) StartAllPanel->SetActive(false);
             finish();
@@ -81,7 +83,10 @@ void StartAll::Start()
     if (InAdvise) {
         if (advise) advise->SetActive(true);
         if (YS) YS->SetActive(false);
-        if (Agreed()) Invoke("finish", 3.f, [this] { finish(); });
+        if (Agreed()) {
+            AdFrame::AdMgr::StartAfterConsent(); // agreed on an earlier start
+            Invoke("finish", 3.f, [this] { finish(); });
+        }
         else Invoke("YSshow", 3.f, [this] { YSshow(); });
     } else {
         panel->SetActive(false);

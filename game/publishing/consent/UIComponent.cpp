@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/bridge/HUAWEISDKComponent.h"
 #include "game/publishing/bridge/OPPOSDKComponent.h"
@@ -233,6 +234,8 @@ void UIComponent::OnClickBtnClose()
 void UIComponent::StartADInit()
 {
     if (chainStep != Step::Waiting) return;
+    // The player has agreed (now or on an earlier start): the ads may start.
+    AdFrame::AdMgr::StartAfterConsent();
     engine::Ref<UIComponent> self(this);
     auto callback = [self](int code) {
         if (self) self->PlatformADinitCallBack(code);

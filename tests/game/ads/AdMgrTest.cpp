@@ -5,11 +5,10 @@
 
 #include "engine/content/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/publishing/ads/AdLimit.h"
+#include "game/publishing/ads/limit/AdLimit.h"
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/ads/AdSdk.h"
-#include "game/publishing/ads/OpenAdLimit.h"
 #include "game/publishing/entry/PlatformMessage.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +30,6 @@ const engine::SimulatedAndroidSide::Sent* LastSent(const engine::SimulatedAndroi
 // Refuses everything, so the tests see which requests ask the policy.
 class ClosedLimit : public AdLimit {
     ENGINE_COMPONENT(ClosedLimit)
-public:
-    bool IsLimitTime() override { return true; }
 };
 
 TEST(AdMgr, BeforeConsentThereIsOneManagerAndEveryAdCallIsALoggedNoOp)
@@ -63,7 +60,7 @@ TEST(AdMgr, BeforeConsentThereIsOneManagerAndEveryAdCallIsALoggedNoOp)
     EXPECT_EQ(AdMgr::Instance(), first);
     EXPECT_EQ(World::Get().FindObjectsOfType<AdMgr>(true).size(), 1u);
     EXPECT_TRUE(app.log().Contains(LogLevel::Warning, "广告参数为空，请检查ADSDK")); // then the built-in asset
-    EXPECT_TRUE(app.log().Contains(LogLevel::Info, "QZR_AD_Frame ad limit: OpenAdLimit"));
+    EXPECT_TRUE(app.log().Contains(LogLevel::Info, "QZR_AD_Frame ad limit: NomalADLimit"));
     app.Step();
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "现在是ANDROID"));
 }

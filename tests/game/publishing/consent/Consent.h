@@ -42,13 +42,31 @@ inline Options FirstScene(const std::string& peerJson)
     return o;
 }
 
-// Every message id sent to the simulated side so far.
+// What the ad manager sends once the ads have started: its payload (event 95) and the banners,
+// native ads and videos of the menu (events 3, 4, 5, 10).
+inline bool IsAdMessage(int id)
+{
+    int event = id % 100;
+    return id > 0 && (event == 3 || event == 4 || event == 5 || event == 10 || event == 95);
+}
+
+// Every message id of the start chain sent to the simulated side so far (ad messages aside).
 inline std::vector<int> Sent()
 {
     std::vector<int> ids;
     if (auto* peer = dynamic_cast<engine::SimulatedAndroidSide*>(&engine::AndroidBridge::Get().Side()))
-        for (const auto& m : peer->SentMessages()) ids.push_back(m.id);
+        for (const auto& m : peer->SentMessages())
+            if (!IsAdMessage(m.id)) ids.push_back(m.id);
     return ids;
+}
+
+// How many ad messages with this id were sent.
+inline int AdSent(int id)
+{
+    int n = 0;
+    if (auto* peer = dynamic_cast<engine::SimulatedAndroidSide*>(&engine::AndroidBridge::Get().Side()))
+        for (const auto& m : peer->SentMessages()) n += m.id == id;
+    return n;
 }
 
 inline bool InMenu() { return engine::World::Get().ActiveScene()->buildIndex == 1; }

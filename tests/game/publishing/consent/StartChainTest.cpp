@@ -62,12 +62,14 @@ TEST(StartChain, NothingIsSentBeforeTheAgreementThenEachChannelRunsItsChainToThe
         EXPECT_TRUE(Shown(ui->btn_ok) && Shown(ui->btn_no));
         EXPECT_FALSE(Shown(ui->btn_close));
         EXPECT_TRUE(Sent().empty()) << "before the agreement";
+        EXPECT_EQ(AdSent(295), 0) << "no ads before the agreement";
         EXPECT_FALSE(PlayerPrefs::HasKey(UIComponent::IS_AGREE));
         EXPECT_FALSE(InMenu());
 
         Click(app, ui->btn_ok.Get());
         double agreed = Now();
         EXPECT_EQ(PlayerPrefs::GetInt(UIComponent::IS_AGREE), 1);
+        EXPECT_EQ(AdSent(295), 1) << "the ads start with the agreement (the built-in record: VivoApk)";
         EXPECT_FALSE(Shown(ui->pag_Protocol));
         ASSERT_TRUE(app.StepUntil(InMenu, 1200));
         EXPECT_GE(Now() - agreed, 3.0) << "the menu follows the chain after the delay";
