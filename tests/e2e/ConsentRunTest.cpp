@@ -1,7 +1,8 @@
 // The executable's first scene from outside: with no press it stays on the protocol page and sends
 // nothing; a scripted agreement runs the channel's start chain into the menu, and the summary
-// lists every message sent. The other first scenes a build may ship (one StartAll panel, or the
-// advisory page with the privacy window) ask the same way and remember the answer.
+// lists every message sent: the ad manager's payload (x95) as the player agrees, then the chain,
+// then the menu's first banner (x03). The other first scenes a build may ship (one StartAll panel,
+// or the advisory page with the privacy window) ask the same way and remember the answer.
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestApp.h"
 
@@ -30,7 +31,7 @@ TEST(ConsentRun, TheAgreementDecidesWhatTheAndroidSideSees)
     };
     const Case cases[] = {
         {"no press", "", "\"androidSent\":[]", "\"scene\":\"Start\""},
-        {"agree", AGREE, "\"androidSent\":[101,106,102]", "\"scene\":\"Menu\""},
+        {"agree", AGREE, "\"androidSent\":[295,101,106,102,103]", "\"scene\":\"Menu\""},
         {"refuse", REFUSE, "\"androidSent\":[]", "\"scene\":\"Start\""},
     };
     for (const Case& c : cases) {
