@@ -41,6 +41,7 @@
 #include "app/Autoplay.h"
 #include "app/GameControl.h"
 #include "app/SoakSampler.h"
+#include "game/level/DataManager.h"
 #include "app/PressScript.h"
 #include "game/GameTypes.h"
 // --- end game includes
@@ -112,6 +113,18 @@ bool App::Init()
     if (opts.hasSeed) Random::InitState(opts.seed);
 
     if (!PlayerPrefs::Open(opts.dataDir)) Debug::LogError("Running without saved progress: the preference store is unavailable");
+    // --- game: each committed save of the progress as one line, printed only once it is on disk
+    // (what a kill test may hold the store to)
+    if (opts.printSaves) {
+        PlayerPrefs::SetCommitHook([] {
+            std::printf("saved level=%d coin=%d damage=%d size=%d mode=%d\n",
+                        PlayerPrefs::GetInt(DataManager::CURRENT_LEVEL_KEY, 1), PlayerPrefs::GetInt(DataManager::COIN_KEY, 0),
+                        PlayerPrefs::GetInt(DataManager::WEAPON_DAMAGE_LEVEL_KEY, 1),
+                        PlayerPrefs::GetInt(DataManager::WEAPON_SIZE_LEVEL_KEY, 1), PlayerPrefs::GetInt("GameMode", 1));
+            std::fflush(stdout);
+        });
+    }
+    // --- end game
 
     scripted = std::make_shared<ScriptedInput>();
     Input::SetBackend(scripted);
@@ -282,6 +295,7 @@ void App::Shutdown()
     World::Reset();
     // After the world: what the objects store as they are removed (play time, say) is saved too.
     PlayerPrefs::Close();
+    if (opts.printSaves) PlayerPrefs::SetCommitHook(nullptr); // --- game
     AudioSystem::Get().UseNull(); // --- ui/audio: closes the audio device
     inputSystem.reset();
     gameControl.reset(); // --- game

@@ -4,12 +4,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/input/backend/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/KnifeController.h"
 #include "game/combat/SlicerController.h"
+#include "game/level/DataManager.h"
 #include "game/level/Enemy.h"
 #include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
@@ -161,52 +163,97 @@ void Autoplay::PlayMenu()
     if (opts.variety && VarietyInMenu()) return;
     if (Shown(menu->obj_select)) {
         if (auto* group = menu->obj_select->GetComponent<CanvasGroup>(); group && group->alpha < 0.99f) return;
-        static const char* const MODES[] = {"LevelModeButton", "InfiniteModeButton", "ShanHaiModeButton"};
-        const char* mode = opts.variety ? MODES[(menuVisits - 1) % 3] : "LevelModeButton";
-        if (PressButton(mode)) wait = 60;
+        if (PressButton(NextModeButton())) wait = 60;
     } else if (PressButton("StartSelectButton")) {
         wait = 30;
     }
 }
 
+bool Autoplay::HandlePrompt()
+{
+    if (!ButtonUp("ConfirmButton")) {
+        promptPresses = 0;
+        return false;
+    }
+    // An offer's prompt: watch once (the reward comes when the video reports success); a prompt
+    // still up after that (no video to show, or one that failed) is left by its way back.
+    if (promptPresses++ == 0) return PressButton("ConfirmButton") && (wait = 200, true);
+    promptPresses = 0;
+    return PressButton("CancelButton") && (wait = 60, true);
+}
+
 bool Autoplay::VarietyInMenu()
 {
+    if (HandlePrompt()) return true;
     if (!inMenu) {
         inMenu = true;
         ++menuVisits;
         upgradeBought = false;
         offerTaken = false;
+        letGo = false;
         playFrames = 0;
     }
     if (upgradeBought) return false;
     upgradeBought = true;
-    // A press buys when the balance allows it; otherwise the button only says so.
-    if (ButtonUp(menuVisits % 2 ? "DamageUpgrade" : "SizeUpgrade") && PressButton(menuVisits % 2 ? "DamageUpgrade" : "SizeUpgrade")) {
+    // The lower of the two upgrades (from the saved levels, so it goes on across restarts). A
+    // press buys when the balance allows it; otherwise the button offers coins for a video.
+    const char* upgrade = PlayerPrefs::GetInt(DataManager::WEAPON_SIZE_LEVEL_KEY, 1) <
+                                  PlayerPrefs::GetInt(DataManager::WEAPON_DAMAGE_LEVEL_KEY, 1)
+                              ? "SizeUpgrade"
+                              : "DamageUpgrade";
+    if (ButtonUp(upgrade) && PressButton(upgrade)) {
         wait = 40;
         return true;
     }
     return false;
 }
 
+const char* Autoplay::NextModeButton()
+{
+    if (!opts.variety) return "LevelModeButton";
+    // The mode after the saved one: level, infinite, ShanHai, level, ... (a first start plays levels).
+    if (!PlayerPrefs::HasKey("GameMode")) return "LevelModeButton";
+    switch (PlayerPrefs::GetInt("GameMode", 1)) {
+    case 1: return "InfiniteModeButton";
+    case 2: return "ShanHaiModeButton";
+    default: return "LevelModeButton";
+    }
+}
+
 bool Autoplay::VarietyInGame(bool win, bool lose, bool playing)
 {
-    // The offer's prompt is up: watch (the reward comes when the video reports success).
-    if (ButtonUp("ConfirmButton")) return PressButton("ConfirmButton") && (wait = 60, true);
-    if (win && levelsWon % 2 == 0) return PressButton("WinHomeButton") && (wait = 60, true);
-    if (lose) return PressButton("LoseHomeButton") && (wait = 60, true);
+    if (HandlePrompt()) return true;
+    // Only a lost level leads back to the menu (its upgrades and modes).
+    if (lose) {
+        letGo = false;
+        return PressButton("LoseHomeButton") && (wait = 60, true);
+    }
+    if (win) {
+        // Every other win goes home to the overlay, and the level after it is let go.
+        if (levelsWon % 2 == 0) {
+            letGo = true;
+            return PressButton("WinHomeButton") && (wait = 60, true);
+        }
+        return false;
+    }
     if (!playing) {
+        playFrames = 0;
         if (!offerTaken && ButtonUp("CoinAddButton")) {
             offerTaken = true;
             return PressButton("CoinAddButton") && (wait = 40, true);
         }
         return false;
     }
-    // A long run (an infinite one, a slow level) ends by the pause panel's way home.
-    if (++playFrames > 2400) {
-        if (ButtonUp("HomeButton")) return PressButton("HomeButton") && (playFrames = 0, wait = 60, true);
+    // An infinite run is let go after a while.
+    if (++playFrames > 2400) letGo = true;
+    if (!letGo) return false;
+    // Letting go: no throws until the time runs out or the monsters reach the player; a run that
+    // still goes on after a long wait ends by the pause panel's way home.
+    if (playFrames > 2400 + 9000) {
+        if (ButtonUp("HomeButton")) return PressButton("HomeButton") && (playFrames = 0, letGo = false, wait = 60, true);
         if (ButtonUp("PauseButton")) return PressButton("PauseButton") && (wait = 30, true);
     }
-    return false;
+    return true;
 }
 
 void Autoplay::WriteSummary(std::string& fields) const

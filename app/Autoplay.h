@@ -36,10 +36,14 @@ private:
     // A button of that name is up (shown, pressable, front-most at its centre).
     bool ButtonUp(const char* name) const;
     engine::GameObject* NearestLiveEnemy() const;
-    // --variety: a menu visit buys an upgrade and picks the next mode in turn; a game visit takes
-    // the coin offer once; every other win and a long infinite run go back to the menu.
+    // --variety: a menu visit buys the lower upgrade and picks the mode after the saved one; a game
+    // visit takes the coin offer once; every other win goes home to the overlay and lets the next
+    // level go (a loss leads back to the menu), as does a long infinite run.
     bool VarietyInMenu();
     bool VarietyInGame(bool win, bool lose, bool playing);
+    // An offer's prompt is up: confirm it once, then leave it by its way back.
+    bool HandlePrompt();
+    const char* NextModeButton();
 
     const Options& opts;
     engine::ScriptedInput* pointer;
@@ -51,5 +55,7 @@ private:
     // --variety state
     int menuVisits = 0;
     bool inMenu = false, upgradeBought = false, offerTaken = false;
+    bool letGo = false; // the level under way is let go (no throws) until it is lost
     long playFrames = 0; // frames of play in the current game visit
+    int promptPresses = 0; // presses on the prompt that is up
 };

@@ -78,6 +78,16 @@ bool RunningGame::WaitFor(const std::string& text, double seconds)
     return true;
 }
 
+void RunningGame::ReadFor(double seconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return;
+        if (!ReadSome(int(left))) return;
+    }
+}
+
 GameRun RunningGame::Stop(int signal)
 {
     GameRun r;

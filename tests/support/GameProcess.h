@@ -21,6 +21,8 @@ public:
 
     // Reads output until it holds `text`; false after `seconds`.
     bool WaitFor(const std::string& text, double seconds = 60);
+    // Reads output for `seconds`.
+    void ReadFor(double seconds);
     // Sends `signal`, reads the rest of the output and waits for the exit.
     GameRun Stop(int signal);
     const std::string& Output() const { return out; }
