@@ -192,9 +192,11 @@ bool Autoplay::VarietyInMenu()
         offerTaken = false;
         letGo = false;
         playFrames = 0;
+        menuFrames = 0;
     }
     if (upgradeBought) return false;
-    upgradeBought = true;
+    // The menu may still be fading in: a few seconds to find the button up, then on without it.
+    if (++menuFrames > 300) upgradeBought = true;
     // The lower of the two upgrades (from the saved levels, so it goes on across restarts). A
     // press buys when the balance allows it; otherwise the button offers coins for a video.
     const char* upgrade = PlayerPrefs::GetInt(DataManager::WEAPON_SIZE_LEVEL_KEY, 1) <
@@ -202,10 +204,11 @@ bool Autoplay::VarietyInMenu()
                               ? "SizeUpgrade"
                               : "DamageUpgrade";
     if (ButtonUp(upgrade) && PressButton(upgrade)) {
+        upgradeBought = true;
         wait = 40;
         return true;
     }
-    return false;
+    return true;
 }
 
 const char* Autoplay::NextModeButton()

@@ -58,4 +58,5 @@ private:
     bool letGo = false; // the level under way is let go (no throws) until it is lost
     long playFrames = 0; // frames of play in the current game visit
     int promptPresses = 0; // presses on the prompt that is up
+    int menuFrames = 0;    // frames of the current menu visit spent looking for the upgrade
 };
