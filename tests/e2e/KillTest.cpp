@@ -17,11 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -141,18 +143,52 @@ TEST(Kills, TheStoreIsNeverDamagedNeverLosesAnAcknowledgedSaveAndOnlyHoldsReacha
     std::string dir = TestApp::MakeTempDir();
     const std::string peer = std::string(DARTSLICE_SOURCE_DIR) + "/assets/Settings/AndroidPeers/Oppo.json";
     std::mt19937 rng(19);
-    // Most kills fall into a run's first seconds (start-up, the first level); some let it play on.
-    std::uniform_real_distribution<double> moment(0.05, 3.0);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto count = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    // Reads the run's output until its acknowledged saves satisfy `done`, or `seconds` pass.
+    auto readUntil = [](RunningGame& game, const std::function<bool(const std::vector<Progress>&)>& done, double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done(AcknowledgedSaves(game.Output())) && std::chrono::steady_clock::now() < end) game.ReadFor(0.05);
+    };
     Progress known;
     std::map<std::string, int> steps;
     int killed = 0;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        double at = moment(rng);
-        if (round % 10 == 9) at *= 4; // now and then a long stretch of play
         RunningGame game("--headless --autoplay --variety --print-saves --seconds 1000000 --seed " + std::to_string(round) +
                          " --android " + peer + " --data-dir " + dir);
-        game.ReadFor(at);
+        // The moment: a time into the run (start-up, a level under way), or a few acknowledged
+        // saves in and then a little later (another commit may be under way) or at once.
+        switch (round % 4) {
+        case 0: game.ReadFor(uniform(0.02, 1.5)); break;
+        case 1: {
+            const size_t k = size_t(count(1, 10));
+            readUntil(game, [k](const std::vector<Progress>& saves) { return saves.size() >= k; }, 60);
+            game.ReadFor(uniform(0, 0.2));
+            break;
+        }
+        case 2: game.ReadFor(uniform(1, 6)); break;
+        default: {
+            const size_t k = size_t(count(1, 4));
+            readUntil(game, [k](const std::vector<Progress>& saves) { return saves.size() >= k; }, 60);
+            game.ReadFor(uniform(0, 0.005));
+            break;
+        }
+        }
+        // A slow machine may not have got far: the last runs play until a level is won and an
+        // upgrade bought (each run goes on from the store, so they do get there).
+        if (round >= kills - 2 && (!steps["win"] || !steps["upgrade"])) {
+            const Progress from = known;
+            const bool needWin = !steps["win"], needUpgrade = !steps["upgrade"];
+            readUntil(game, [&](const std::vector<Progress>& saves) {
+                bool won = false, upgraded = false;
+                for (const Progress& p : saves) {
+                    won = won || p.level > from.level;
+                    upgraded = upgraded || p.damage > from.damage || p.size > from.size;
+                }
+                return (won || !needWin) && (upgraded || !needUpgrade);
+            }, 600);
+        }
         GameRun run = game.Stop(SIGKILL);
         if (run.exitCode == -1) ++killed;
         ASSERT_EQ(run.out.find("Sanitizer"), std::string::npos) << run.out;
