@@ -90,9 +90,9 @@ struct Fixture {
     std::string dir;
     Fixture()
     {
-        TypeRegistry::RegisterComponent<Mover>("Mover");
-        TypeRegistry::RegisterComponent<Tint>("Tint");
-        TypeRegistry::RegisterComponent<Link>("Link");
+        TypeRegistry::RegisterComponent<Mover>();
+        TypeRegistry::RegisterComponent<Tint>();
+        TypeRegistry::RegisterComponent<Link>();
         dir = (std::filesystem::temp_directory_path() / ("dartslice-bench-content-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(dir + "/Bench");
         std::ofstream(dir + "/Bench/Crowd.json") << TemplateText();

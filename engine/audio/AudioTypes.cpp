@@ -8,7 +8,7 @@ namespace engine {
 
 void RegisterAudioTypes()
 {
-    TypeRegistry::RegisterComponent<AudioSource>("AudioSource");
+    TypeRegistry::RegisterComponent<AudioSource>();
     AudioClip::RegisterLoader();
 }
 

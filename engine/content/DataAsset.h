@@ -20,8 +20,11 @@ public:
     std::string name; // the resource path it was loaded from
 };
 
-#define ENGINE_DATA_ASSET(T) \
-public:                      \
+// Names a data-asset type for its files' "type" and the type registry: put it first in the class body.
+#define ENGINE_DATA_ASSET(T)                                     \
+public:                                                          \
+    using DeclaredType = T;                                      \
+    static constexpr const char* StaticTypeName() { return #T; } \
     const char* TypeName() const override { return #T; }
 
 } // namespace engine

@@ -8,9 +8,12 @@
 #include <functional>
 #include <string>
 
-// Names a component type for content and dumps: put it first in the class body.
-#define ENGINE_COMPONENT(T) \
-public:                     \
+// Names a component type for content files, dumps and the type registry: put it first in the class
+// body. The registered name is this one (TypeRegistry::RegisterComponent<T>() reads it).
+#define ENGINE_COMPONENT(T)                                      \
+public:                                                          \
+    using DeclaredType = T;                                      \
+    static constexpr const char* StaticTypeName() { return #T; } \
     const char* TypeName() const override { return #T; }
 
 namespace engine {

@@ -13,13 +13,13 @@ namespace engine {
 
 void RegisterPhysicsTypes()
 {
-    TypeRegistry::RegisterComponent<Rigidbody>("Rigidbody");
-    TypeRegistry::RegisterComponent<BoxCollider>("BoxCollider");
-    TypeRegistry::RegisterComponent<SphereCollider>("SphereCollider");
-    TypeRegistry::RegisterComponent<CapsuleCollider>("CapsuleCollider");
-    TypeRegistry::RegisterComponent<MeshCollider>("MeshCollider");
-    TypeRegistry::RegisterComponent<HingeJoint>("HingeJoint");
-    TypeRegistry::RegisterComponent<ConeTwistJoint>("ConeTwistJoint");
+    TypeRegistry::RegisterComponent<Rigidbody>();
+    TypeRegistry::RegisterComponent<BoxCollider>();
+    TypeRegistry::RegisterComponent<SphereCollider>();
+    TypeRegistry::RegisterComponent<CapsuleCollider>();
+    TypeRegistry::RegisterComponent<MeshCollider>();
+    TypeRegistry::RegisterComponent<HingeJoint>();
+    TypeRegistry::RegisterComponent<ConeTwistJoint>();
 }
 
 } // namespace engine

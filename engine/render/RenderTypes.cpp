@@ -18,16 +18,16 @@ namespace engine {
 
 void RegisterRenderTypes()
 {
-    TypeRegistry::RegisterComponent<Camera>("Camera");
-    TypeRegistry::RegisterComponent<MeshFilter>("MeshFilter");
-    TypeRegistry::RegisterComponent<MeshRenderer>("MeshRenderer");
-    TypeRegistry::RegisterComponent<Light>("Light");
-    TypeRegistry::RegisterComponent<GlowLine>("GlowLine");
-    TypeRegistry::RegisterComponent<ParticleBurst>("ParticleBurst");
-    TypeRegistry::RegisterComponent<CompoundMesh>("CompoundMesh");
-    TypeRegistry::RegisterComponent<TrailRibbon>("TrailRibbon");
-    TypeRegistry::RegisterComponent<BlobShadow>("BlobShadow");
-    TypeRegistry::RegisterDataAsset<Material>("Material");
+    TypeRegistry::RegisterComponent<Camera>();
+    TypeRegistry::RegisterComponent<MeshFilter>();
+    TypeRegistry::RegisterComponent<MeshRenderer>();
+    TypeRegistry::RegisterComponent<Light>();
+    TypeRegistry::RegisterComponent<GlowLine>();
+    TypeRegistry::RegisterComponent<ParticleBurst>();
+    TypeRegistry::RegisterComponent<CompoundMesh>();
+    TypeRegistry::RegisterComponent<TrailRibbon>();
+    TypeRegistry::RegisterComponent<BlobShadow>();
+    TypeRegistry::RegisterDataAsset<Material>();
     Resources::RegisterLoader<Texture>({".png"}, [](const std::string& file, const std::string&) { return ImageFile::Load(file); });
 }
 

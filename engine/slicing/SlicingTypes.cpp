@@ -8,7 +8,7 @@ namespace engine {
 
 void RegisterSlicingTypes()
 {
-    TypeRegistry::RegisterComponent<SlicedPiece>("SlicedPiece");
+    TypeRegistry::RegisterComponent<SlicedPiece>();
     MeshIO::RegisterLoader();
 }
 

@@ -21,18 +21,18 @@ namespace engine {
 
 void RegisterUiTypes()
 {
-    TypeRegistry::RegisterComponent<Canvas>("Canvas");
-    TypeRegistry::RegisterComponent<RectTransform>("RectTransform");
-    TypeRegistry::RegisterComponent<CanvasGroup>("CanvasGroup");
-    TypeRegistry::RegisterComponent<Image>("Image");
-    TypeRegistry::RegisterComponent<Text>("Text");
-    TypeRegistry::RegisterComponent<Button>("Button");
-    TypeRegistry::RegisterComponent<Toggle>("Toggle");
-    TypeRegistry::RegisterComponent<Slider>("Slider");
-    TypeRegistry::RegisterComponent<RectMask2D>("RectMask2D");
-    TypeRegistry::RegisterComponent<ScrollRect>("ScrollRect");
-    TypeRegistry::RegisterComponent<Animator>("Animator");
-    TypeRegistry::RegisterDataAsset<UiSettings>("UiSettings");
+    TypeRegistry::RegisterComponent<Canvas>();
+    TypeRegistry::RegisterComponent<RectTransform>();
+    TypeRegistry::RegisterComponent<CanvasGroup>();
+    TypeRegistry::RegisterComponent<Image>();
+    TypeRegistry::RegisterComponent<Text>();
+    TypeRegistry::RegisterComponent<Button>();
+    TypeRegistry::RegisterComponent<Toggle>();
+    TypeRegistry::RegisterComponent<Slider>();
+    TypeRegistry::RegisterComponent<RectMask2D>();
+    TypeRegistry::RegisterComponent<ScrollRect>();
+    TypeRegistry::RegisterComponent<Animator>();
+    TypeRegistry::RegisterDataAsset<UiSettings>();
     Sprite::RegisterLoader();
 
     // A UI object's rectangle is written as its own "rect" block beside "transform".

@@ -114,10 +114,10 @@ class Weapon : public engine::Component {
 
 inline void RegisterContentTestTypes()
 {
-    engine::TypeRegistry::RegisterComponent<Gun>("Gun");
-    engine::TypeRegistry::RegisterComponent<Weapon>("Weapon");
-    engine::TypeRegistry::RegisterDataAsset<TestTable>("TestTable");
-    engine::TypeRegistry::RegisterDataAsset<OtherTable>("OtherTable");
+    engine::TypeRegistry::RegisterComponent<Gun>();
+    engine::TypeRegistry::RegisterComponent<Weapon>();
+    engine::TypeRegistry::RegisterDataAsset<TestTable>();
+    engine::TypeRegistry::RegisterDataAsset<OtherTable>();
 }
 
 inline std::string ContentTestRoot() { return std::string(DARTSLICE_SOURCE_DIR) + "/tests/engine/content/assets"; }
