@@ -292,6 +292,8 @@ void App::Shutdown()
         sampler.reset();
     }
     if (renderHost) renderHost->Shutdown(); // --- render: before the world goes
+    // --- net: what was just reported (the last win's milestone, say) still reaches the service
+    HttpSystem::Get().Drain(SHUTDOWN_HTTP_GRACE_MS);
     World::Reset();
     // After the world: what the objects store as they are removed (play time, say) is saved too.
     PlayerPrefs::Close();

@@ -29,6 +29,9 @@ public:
     // Saves and tears down; also run by the destructor.
     void Shutdown();
 
+    // How long the end of a run waits for HTTP requests still in flight.
+    static constexpr int SHUTDOWN_HTTP_GRACE_MS = 2000;
+
     const Options& options() const { return opts; }
     long FrameCount() const { return frames; }
     // The scripted pointer of headless runs (tests, autoplay); null with a real input device.

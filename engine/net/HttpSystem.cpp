@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -171,6 +172,16 @@ void HttpSystem::WaitForActivity(int ms)
     if (!multi || active.empty()) return;
     int fds = 0;
     curl_multi_poll(static_cast<CURLM*>(multi), nullptr, 0, ms, &fds);
+}
+
+void HttpSystem::Drain(int ms)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (Pump(); !active.empty(); Pump()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        WaitForActivity(int(std::min<long long>(left, 50)));
+    }
 }
 
 void HttpSystem::CancelAll()

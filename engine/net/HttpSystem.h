@@ -31,6 +31,9 @@ public:
     // otherwise spin); returns at once when nothing is in flight.
     void WaitForActivity(int ms);
     size_t InFlight() const { return active.size(); }
+    // Gives the transfers in flight up to `ms` milliseconds to finish, without running a frame: a
+    // run that ends right after starting a request (a report at the last win) still sends it.
+    void Drain(int ms);
     // Ends every transfer as a connection error "cancelled" (engine reset, shutdown).
     void CancelAll();
 

@@ -149,6 +149,9 @@ void HttpSystem::Release(net::HttpTransfer&) {}
 // Nothing may block in the browser: the answers arrive between frames.
 void HttpSystem::WaitForActivity(int) {}
 
+// The page's fetches go on by themselves; a browser never blocks for them.
+void HttpSystem::Drain(int) {}
+
 void HttpSystem::CancelAll()
 {
     for (auto& t : active)
