@@ -16,6 +16,7 @@
 #include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
 #include "game/menus/MainUI.h"
+#include "game/prompts/HUDWnd.h"
 #include "engine/ui/CanvasGroup.h"
 
 using namespace engine;
@@ -171,14 +172,17 @@ void Autoplay::PlayMenu()
 
 bool Autoplay::HandlePrompt()
 {
-    if (!ButtonUp("ConfirmButton")) {
+    bool shown = false;
+    for (QZR::HUDWnd* wnd : World::Get().FindObjectsOfType<QZR::HUDWnd>())
+        shown = shown || wnd->gameObject()->activeInHierarchy();
+    if (!shown) {
         promptPresses = 0;
         return false;
     }
-    // An offer's prompt: watch once (the reward comes when the video reports success); a prompt
-    // still up after that (no video to show, or one that failed) is left by its way back.
+    // An offer's prompt: watch once (the reward comes when the video reports success), then leave
+    // it by its way back (it stays up after a video, and when there is no video to show).
+    if (!ButtonUp("ConfirmButton")) return true; // a video is up, or the prompt is still fading
     if (promptPresses++ == 0) return PressButton("ConfirmButton") && (wait = 200, true);
-    promptPresses = 0;
     return PressButton("CancelButton") && (wait = 60, true);
 }
 

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -141,7 +142,12 @@ TEST(Kills, TheStoreIsNeverDamagedNeverLosesAnAcknowledgedSaveAndOnlyHoldsReacha
     const char* env = std::getenv("DARTSLICE_KILLS");
     const int kills = env ? std::max(1, std::atoi(env)) : 30;
     std::string dir = TestApp::MakeTempDir();
-    const std::string peer = std::string(DARTSLICE_SOURCE_DIR) + "/assets/Settings/AndroidPeers/Oppo.json";
+    // An installed OPPO build whose videos report success after two seconds: the coin offer pays.
+    const std::string peer = dir + "/oppo.json";
+    std::ofstream(peer) << R"({"channel": 1, "serverType": "public_server", "company": "c", "contact": "1",
+        "replies": {"101": {"code": 1, "delay": 0.3}, "102": {"code": 1, "delay": 0.3},
+                    "105": {"code": 1, "delay": 2.0, "video": true}}})";
+    const std::string data = dir + "/data";
     std::mt19937 rng(19);
     auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     auto count = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
@@ -156,7 +162,7 @@ TEST(Kills, TheStoreIsNeverDamagedNeverLosesAnAcknowledgedSaveAndOnlyHoldsReacha
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         RunningGame game("--headless --autoplay --variety --print-saves --seconds 1000000 --seed " + std::to_string(round) +
-                         " --android " + peer + " --data-dir " + dir);
+                         " --android " + peer + " --data-dir " + data);
         // The moment: a time into the run (start-up, a level under way), or a few acknowledged
         // saves in and then a little later (another commit may be under way) or at once.
         switch (round % 4) {
@@ -177,16 +183,17 @@ TEST(Kills, TheStoreIsNeverDamagedNeverLosesAnAcknowledgedSaveAndOnlyHoldsReacha
         }
         // A slow machine may not have got far: the last runs play until a level is won and an
         // upgrade bought (each run goes on from the store, so they do get there).
-        if (round >= kills - 2 && (!steps["win"] || !steps["upgrade"])) {
+        if (round >= kills - 2 && (!steps["win"] || !steps["upgrade"] || !steps["offer"])) {
             const Progress from = known;
-            const bool needWin = !steps["win"], needUpgrade = !steps["upgrade"];
+            std::map<std::string, int> need = steps;
             readUntil(game, [&](const std::vector<Progress>& saves) {
-                bool won = false, upgraded = false;
+                std::map<std::string, int> seen = need;
+                Progress last = from;
                 for (const Progress& p : saves) {
-                    won = won || p.level > from.level;
-                    upgraded = upgraded || p.damage > from.damage || p.size > from.size;
+                    ++seen[rules.Step(last, p)];
+                    last = p;
                 }
-                return (won || !needWin) && (upgraded || !needUpgrade);
+                return seen["win"] && seen["upgrade"] && seen["offer"];
             }, 600);
         }
         GameRun run = game.Stop(SIGKILL);
@@ -206,7 +213,7 @@ TEST(Kills, TheStoreIsNeverDamagedNeverLosesAnAcknowledgedSaveAndOnlyHoldsReacha
         // the kill and was not printed yet.
         Progress stored;
         std::string problem;
-        ASSERT_TRUE(ReadStore(dir, stored, problem)) << problem;
+        ASSERT_TRUE(ReadStore(data, stored, problem)) << problem;
         if (!SameProgress(stored, last)) {
             std::string kind = rules.Step(last, stored);
             ASSERT_FALSE(kind.empty()) << "the store holds " << stored.Text() << " after the acknowledged " << last.Text();
@@ -218,9 +225,10 @@ TEST(Kills, TheStoreIsNeverDamagedNeverLosesAnAcknowledgedSaveAndOnlyHoldsReacha
     for (auto& [kind, n] : steps) seen += kind + " " + std::to_string(n) + " ";
     std::printf("kills %d of %d runs; saved steps: %s; last: %s\n", killed, kills, seen.c_str(), known.Text().c_str());
     EXPECT_GE(killed, kills * 9 / 10);
-    // The runs got somewhere: levels won and upgrades bought across the kills.
+    // The runs got somewhere: levels won, upgrades bought and offers paid across the kills.
     EXPECT_GT(steps["win"], 0);
     EXPECT_GT(steps["upgrade"], 0);
+    EXPECT_GT(steps["offer"], 0);
     fs::remove_all(dir);
 }
 
