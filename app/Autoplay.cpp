@@ -99,7 +99,7 @@ void Autoplay::EndFrame()
     if (win && !winSeen) {
         ++levelsWon;
         if (opts.levels > 0 && levelsWon >= opts.levels && opts.headless) Application::Quit();
-        wait = 30; // let the player see the panel
+        wait = 80; // let the player see the panel and its stars come in
     }
     if (lose && !loseSeen) {
         ++levelsLost;

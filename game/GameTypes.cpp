@@ -34,7 +34,10 @@
 #include "game/menus/WeaponGalleryUI.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
+#include "game/presentation/CoinCounter.h"
 #include "game/presentation/FigureFeel.h"
+#include "game/presentation/UiSounds.h"
+#include "game/presentation/WinStars.h"
 #include "game/prompts/HUDWnd.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/ads/AdTypes.h"
@@ -92,6 +95,9 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<CutPiece>();
     TypeRegistry::RegisterComponent<BladeFeel>();
     TypeRegistry::RegisterComponent<FigureFeel>();
+    TypeRegistry::RegisterComponent<UiSounds>();
+    TypeRegistry::RegisterComponent<CoinCounter>();
+    TypeRegistry::RegisterComponent<WinStars>();
     RegisterAdTypes();
     // Publishing framework: the entry and the Android bridge.
     TypeRegistry::RegisterComponent<QZR::GameEntry>();

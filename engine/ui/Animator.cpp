@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,12 @@ float Ease(AnimatorCurve c, float t)
     case AnimatorCurve::EaseIn: return t * t;
     case AnimatorCurve::EaseOut: return 1 - (1 - t) * (1 - t);
     case AnimatorCurve::EaseInOut: return t * t * (3 - 2 * t);
+    case AnimatorCurve::BackOut: {
+        // Reaches the end at about 0.37, passes it by a tenth at 0.58, then comes back to it.
+        const float c1 = 1.70158f, c3 = c1 + 1.f;
+        float u = t - 1.f;
+        return 1.f + c3 * u * u * u + c1 * u * u;
+    }
     default: return t;
     }
 }
@@ -82,6 +89,7 @@ void Animator::Play(std::string_view name)
                 if (!g) g = t->gameObject()->AddComponent<CanvasGroup>();
                 g->interactable = g->blocksRaycasts = true;
             }
+    UiCues::Raise(s.cue);
     if (!(s.duration > END_TOLERANCE)) {
         Apply(1.f);
         running = false;

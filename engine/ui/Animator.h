@@ -11,6 +11,9 @@
 // there is none; a group faded to 0 stops taking presses at the end and one faded up takes them again
 // from the start, so an invisible screen never swallows presses.
 //
+// A state may name a `cue` (see UiCues), raised each time it starts; curve "BackOut" overshoots its
+// end a little and settles on it (a pop).
+//
 // Play applies the state's start at once; every later frame advances it by the frame's time step
 // (scaled, or real with unscaledTime) until the duration has passed, where it applies the end and
 // stops (or starts over when it loops). Re-enabling the object plays `defaultState` again, if any.
@@ -22,7 +25,7 @@
 
 namespace engine {
 
-enum class AnimatorCurve { Linear, EaseIn, EaseOut, EaseInOut };
+enum class AnimatorCurve { Linear, EaseIn, EaseOut, EaseInOut, BackOut };
 
 struct AnimatorFade {
     std::string path;
@@ -45,6 +48,7 @@ struct AnimatorState {
     float duration = 0.3f;
     bool loop = false;
     AnimatorCurve curve = AnimatorCurve::Linear;
+    std::string cue; // raised when the state starts ("" for none)
     std::vector<AnimatorFade> fades;
     std::vector<AnimatorMove> moves;
     std::vector<AnimatorScale> scales;
@@ -54,6 +58,7 @@ struct AnimatorState {
         f("duration", duration);
         f("loop", loop);
         f("curve", curve);
+        f("cue", cue);
         f("fades", fades);
         f("moves", moves);
         f("scales", scales);
@@ -93,4 +98,4 @@ private:
 
 } // namespace engine
 
-ENGINE_ENUM_NAMES(engine::AnimatorCurve, {{"Linear", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3}})
+ENGINE_ENUM_NAMES(engine::AnimatorCurve, {{"Linear", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3}, {"BackOut", 4}})

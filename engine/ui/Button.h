@@ -1,5 +1,6 @@
 #pragma once
-// A pressable widget: a press and release over it runs its authored calls, then its listeners.
+// A pressable widget: a press and release over it runs its authored calls, then its listeners. It
+// dips under the finger and springs back, and raises the cue "press" as the finger goes down.
 #include "engine/core/Event.h"
 #include "engine/ui/ActionRegistry.h"
 #include "engine/ui/Selectable.h"
@@ -9,6 +10,11 @@ namespace engine {
 class Button : public Selectable {
     ENGINE_COMPONENT(Button)
 public:
+    Button()
+    {
+        pressScale = 0.92f;
+        pressCue = "press";
+    }
     // Listeners added by code: onClick.Add(this, &GameApp::AddCoin), onClick.RemoveAll().
     Event<> onClick;
     // Calls authored in content under "onClick".

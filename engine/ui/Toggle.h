@@ -1,5 +1,6 @@
 #pragma once
-// An on/off widget: each press flips `isOn`; its mark graphic is shown only while on.
+// An on/off widget: each press flips `isOn`; its mark graphic is shown only while on. Like a button
+// it dips under the finger and raises the cue "press".
 #include "engine/core/Event.h"
 #include "engine/ui/ActionRegistry.h"
 #include "engine/ui/Selectable.h"
@@ -9,6 +10,11 @@ namespace engine {
 class Toggle : public Selectable {
     ENGINE_COMPONENT(Toggle)
 public:
+    Toggle()
+    {
+        pressScale = 0.92f;
+        pressCue = "press";
+    }
     bool isOn = true;
     Ref<Graphic> graphic; // the mark, shown while on
     // Runs with the new value whenever it changes through SetIsOn or a press.

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList2D.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiCues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,7 @@ struct PointerTrack {
     Ref<Selectable> pressed;
     Vector2 lastPosition;
     bool startedOverUI = false;
+    std::vector<Ref<Selectable>> moving; // widgets whose press motion is not at rest
 };
 PointerTrack& Track()
 {
@@ -32,6 +35,28 @@ PointerTrack& Track()
     return t;
 }
 StaticReset g_reset([] { Track() = PointerTrack{}; });
+
+void StartMotion(Selectable* s)
+{
+    auto& moving = Track().moving;
+    for (auto& r : moving)
+        if (r.Get() == s) return;
+    moving.emplace_back(s);
+}
+
+// Drawn positions of a subtree whose widget is in its press motion: x -> k * x + t (pixels).
+struct PressMap {
+    float k = 1.f;
+    Vector2 t;
+    Vector2 Apply(Vector2 p) const { return {k * p.x + t.x, k * p.y + t.y}; }
+    Rect Apply(const Rect& r) const
+    {
+        Vector2 lo = Apply(Vector2{r.x, r.y});
+        return {lo.x, lo.y, r.width * k, r.height * k};
+    }
+    // This map followed by a scale of `f` about `centre` (a drawn position).
+    PressMap Then(float f, Vector2 centre) const { return {k * f, {f * t.x + (1 - f) * centre.x, f * t.y + (1 - f) * centre.y}}; }
+};
 
 std::vector<Canvas*> RootCanvases()
 {
@@ -42,7 +67,7 @@ std::vector<Canvas*> RootCanvases()
     return roots;
 }
 
-void Visit(GameObject* go, const UiPlacement& p, float alpha, bool blocks, std::optional<Rect> clip,
+void Visit(GameObject* go, const UiPlacement& p, float alpha, bool blocks, std::optional<Rect> clip, PressMap press,
            std::vector<UISystem::Item>& items, std::vector<Selectable*>* widgets)
 {
     if (!go->activeInHierarchy() || go->IsDestroyRequested()) return;
@@ -56,19 +81,25 @@ void Visit(GameObject* go, const UiPlacement& p, float alpha, bool blocks, std::
     // A disabled nested canvas hides what it holds.
     if (Canvas* canvas = go->GetComponent<Canvas>(); canvas && !canvas->enabled()) return;
 
-    float pixelScale = p.pixelScale * std::fabs(p.scale.y);
-    Rect rect = p.ScreenRect();
-    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) clip = clip ? clip->Intersect(rect) : rect;
+    Rect hit = p.ScreenRect();
+    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) clip = clip ? clip->Intersect(hit) : hit;
+    for (Component* c : go->Components())
+        if (auto* sel = dynamic_cast<Selectable*>(c); sel && !c->IsDestroyRequested() && c->enabled() && sel->PressFeedback() != 1.f) {
+            Rect drawn = press.Apply(hit);
+            press = press.Then(sel->PressFeedback(), {drawn.x + drawn.width * 0.5f, drawn.y + drawn.height * 0.5f});
+        }
+    Rect rect = press.Apply(hit);
+    float pixelScale = p.pixelScale * std::fabs(p.scale.y) * press.k;
     for (Component* c : go->Components()) {
         if (c->IsDestroyRequested() || !c->enabled()) continue;
         if (auto* slider = dynamic_cast<Slider*>(c)) slider->UpdateVisuals();
         if (auto* sel = dynamic_cast<Selectable*>(c); sel && widgets) widgets->push_back(sel);
-        if (auto* g = dynamic_cast<Graphic*>(c)) items.push_back({g, rect, alpha, pixelScale, blocks, clip});
+        if (auto* g = dynamic_cast<Graphic*>(c)) items.push_back({g, rect, alpha, pixelScale, blocks, clip, hit});
     }
     for (Transform* child : go->transform()->Children()) {
         GameObject* cg = child->gameObject();
         Vector3 s = child->GetLocalScale();
-        Visit(cg, p.Child(cg->GetComponent<RectTransform>(), {s.x, s.y}), alpha, blocks, clip, items, widgets);
+        Visit(cg, p.Child(cg->GetComponent<RectTransform>(), {s.x, s.y}), alpha, blocks, clip, press, items, widgets);
     }
 }
 
@@ -87,7 +118,7 @@ Graphic* Raycast(const std::vector<UISystem::Item>& items, Vector2 pos)
 {
     for (size_t i = items.size(); i-- > 0;) {
         const auto& it = items[i];
-        if (it.blocks && it.graphic->raycastTarget && it.rect.Contains(pos) && (!it.clip || it.clip->Contains(pos)))
+        if (it.blocks && it.graphic->raycastTarget && it.hit.Contains(pos) && (!it.clip || it.clip->Contains(pos)))
             return it.graphic;
     }
     return nullptr;
@@ -110,7 +141,7 @@ UISystem& UISystem::Get()
 void UISystem::Collect(std::vector<Item>& items, std::vector<Selectable*>* widgets)
 {
     for (Canvas* canvas : RootCanvases())
-        Visit(canvas->gameObject(), UiPlacement::ForCanvas(*canvas), 1.f, true, std::nullopt, items, widgets);
+        Visit(canvas->gameObject(), UiPlacement::ForCanvas(*canvas), 1.f, true, std::nullopt, PressMap{}, items, widgets);
 }
 
 Graphic* UISystem::RaycastAt(Vector2 position)
@@ -150,6 +181,8 @@ void UISystem::PollInput()
             t.pressed = s;
             s->pressed = s->pointerInside = true;
             t.lastPosition = pos;
+            if (s->pressScale != 1.f) StartMotion(s);
+            UiCues::Raise(s->pressCue);
             Deliver(s, "OnPointerDown", [&] { s->OnPointerDown(pos); });
             // The press handler may have changed the widgets: look again before a same-frame release.
             items.clear();
@@ -192,6 +225,27 @@ void UISystem::Fill(DrawList2D& list)
     }
 }
 
-void UISystem::Render() { Fill(DrawList2D::Current()); }
+void UISystem::Punch(Selectable* widget)
+{
+    if (!widget || widget->pressScale == 1.f) return;
+    widget->Punch();
+    StartMotion(widget);
+}
+
+void UISystem::AdvancePressMotions(float dt)
+{
+    auto& moving = Track().moving;
+    std::erase_if(moving, [&](Ref<Selectable>& r) {
+        Selectable* s = r.Get();
+        return !s || s->IsDestroyRequested() || !s->AdvancePressMotion(dt);
+    });
+}
+
+void UISystem::Render()
+{
+    // Real time: the press motion keeps its pace behind a slowed-down game.
+    AdvancePressMotions(Time::unscaledDeltaTime);
+    Fill(DrawList2D::Current());
+}
 
 } // namespace engine

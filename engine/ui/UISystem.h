@@ -6,7 +6,9 @@
 // front. A press goes to the front-most graphic that catches presses under the pointer (skipping
 // those under an opacity group that does not block raycasts), then up to the nearest widget
 // (Button, Toggle, Slider) on it or above it; a widget that is not pressable swallows the press.
-// A click is a press and a release over the same widget.
+// A click is a press and a release over the same widget. A widget in its press motion (see
+// Selectable) is drawn scaled about its centre, what it holds with it; presses keep landing on the
+// unscaled rectangles, so a press near an edge is not lost to the dip.
 #include "engine/core/System.h"
 #include "engine/math/Geometry.h"
 
@@ -39,14 +41,19 @@ public:
     static bool PressStartedOverUI();
     // Lays out and fills `list` now (tests and benchmarks; Render does the same into the current list).
     static void Fill(DrawList2D& list);
+    // Starts the press motion of a widget pressed by code (see Selectable::Punch).
+    static void Punch(Selectable* widget);
+    // Moves every press motion on by `dt` seconds (Render does it with the frame's real time step).
+    static void AdvancePressMotions(float dt);
 
     struct Item {
         Graphic* graphic;
-        Rect rect;        // pixels
+        Rect rect;        // pixels, as drawn
         float alpha;      // product of the opacity groups above
         float pixelScale; // pixels per reference unit, object scale included
         bool blocks;      // no group above lets presses through
         std::optional<Rect> clip; // pixels: the masks above it (RectMask2D)
+        Rect hit;         // pixels: where presses land (rect without the press motion)
     };
     // Lays out every root canvas: graphics in drawing order, and the widgets met on the way.
     static void Collect(std::vector<Item>& items, std::vector<Selectable*>* widgets);

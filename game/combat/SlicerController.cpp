@@ -117,7 +117,11 @@ void SlicerController::LateUpdate()
             }
             transform()->SetParent(first->transform(), true);
             hasSliced = true;
-            if (cameraController) cameraController->TriggerCollisionShake();
+            if (cameraController) {
+                // The blade sinks in and stays, quivering.
+                AudioManager::Instance()->PlaySFX("扎入", 1.f, 0.f, 0.f, false);
+                cameraController->TriggerCollisionShake();
+            }
             return;
         }
     }

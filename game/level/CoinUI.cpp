@@ -2,6 +2,7 @@
 
 #include "engine/content/Fields.h"
 #include "game/level/DataManager.h"
+#include "game/presentation/CoinCounter.h"
 
 void CoinUI::Reflect(engine::Fields& f) { f("coinText", coinText); }
 
@@ -15,5 +16,5 @@ void CoinUI::Start()
 
 void CoinUI::UpdateCoinText(int coin)
 {
-    if (coinText) coinText->text = std::to_string(coin);
+    CoinCounter::ShowOn(coinText.Get(), coin);
 }

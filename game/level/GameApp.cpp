@@ -10,6 +10,7 @@
 #include "game/level/DataManager.h"
 #include "game/level/LevelManager.h"
 #include "game/menus/SceneTrigger.h"
+#include "game/presentation/CoinCounter.h"
 #include "game/prompts/HUDMgr.h"
 #include "game/prompts/RewardedOffer.h"
 #include "game/publishing/ads/AdMgr.h"
@@ -66,7 +67,8 @@ void GameApp::Update()
 
 void GameApp::RefreshCoinText(int coin)
 {
-    if (coinText) coinText->text = std::to_string(coin);
+    // A label with a counter counts up to the balance; a plain one shows it at once.
+    CoinCounter::ShowOn(coinText.Get(), coin);
 }
 
 void GameApp::RefreshLevelText(int level)

@@ -68,6 +68,28 @@ float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(
 
 Rgba Solid(float r, float g, float b, float a = 1.f) { return {r, g, b, a}; }
 
+// A five-pointed star pointing up, of outer radius r, its inner corners at rf * r (distance in
+// pixels, image y down).
+float Star(float x, float y, float cx, float cy, float r, float rf)
+{
+    const float k1x = 0.809016994f, k1y = -0.587785252f;
+    const float k2x = -k1x, k2y = k1y;
+    float px = std::fabs(x - cx), py = cy - y;
+    float d1 = std::max(k1x * px + k1y * py, 0.f);
+    px -= 2 * d1 * k1x;
+    py -= 2 * d1 * k1y;
+    float d2 = std::max(k2x * px + k2y * py, 0.f);
+    px -= 2 * d2 * k2x;
+    py -= 2 * d2 * k2y;
+    px = std::fabs(px);
+    py -= r;
+    float bax = rf * -k1y * r, bay = rf * k1x * r - r;
+    float h = std::clamp((px * bax + py * bay) / (bax * bax + bay * bay), 0.f, 1.f);
+    float dx = px - bax * h, dy = py - bay * h;
+    float side = py * bax - px * bay;
+    return std::sqrt(dx * dx + dy * dy) * (side > 0 ? 1.f : -1.f);
+}
+
 bool Save(SDL_Surface* s, const std::string& path)
 {
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
@@ -362,6 +384,15 @@ int main(int argc, char** argv)
     SDL_Surface* panel = NewSurface(512, 512);
     Paint(panel, [](float x, float y) { return RoundRect(x, y, 256, 256, 250, 250, 48); }, [](float, float) { return Solid(1, 1, 1); });
     ok &= Save(panel, dir + "/UI/Panel.png");
+
+    // Star of the win panel: gold with a darker rim, lit from the top, a soft shadow below.
+    SDL_Surface* star = NewSurface(128, 128);
+    Paint(star, [](float x, float y) { return Star(x, y, 64, 72, 58, 0.5f) - 3.f; }, [](float, float) { return Solid(0, 0, 0, 0.22f); });
+    Paint(star, [](float x, float y) { return Star(x, y, 64, 66, 58, 0.5f) - 3.f; }, [](float, float) { return Solid(0.85f, 0.5f, 0.05f); });
+    Paint(star, [](float x, float y) { return Star(x, y, 64, 66, 50, 0.5f) - 2.f; },
+          [](float, float y) { float k = std::clamp((y - 14.f) / 100.f, 0.f, 1.f); return Solid(1.f, 0.93f - 0.22f * k, 0.35f - 0.2f * k); });
+    Paint(star, [](float x, float y) { return std::max(Star(x, y, 64, 66, 42, 0.5f), y - 60.f); }, [](float, float) { return Solid(1, 1, 0.85f, 0.35f); });
+    ok &= Save(star, dir + "/UI/Star.png");
 
     SDL_Surface* round = NewSurface(128, 128);
     Paint(round, [](float x, float y) { return Circle(x, y, 64, 66, 60); }, [](float, float) { return Solid(0, 0, 0, 0.25f); });

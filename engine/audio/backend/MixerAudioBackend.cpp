@@ -1,6 +1,7 @@
 #include "engine/audio/backend/MixerAudioBackend.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixLimiter.h"
 #include "engine/core/Debug.h"
 
 #include <SDL.h>
@@ -11,9 +12,22 @@
 
 namespace engine {
 
+struct PostMixState {
+    MixLimiter limiter;
+    int channels = 2;
+};
+
 namespace {
 int g_openings = 0;
 int MixVolume(float v) { return std::isfinite(v) ? int(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)) : 0; }
+
+// On the audio thread, after every channel was added in: the limiter over the float mix.
+void LimitMix(void* udata, Uint8* stream, int len)
+{
+    auto* state = static_cast<PostMixState*>(udata);
+    int frames = len / int(sizeof(float)) / state->channels;
+    state->limiter.Process(reinterpret_cast<float*>(stream), frames, state->channels);
+}
 } // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error)
@@ -22,7 +36,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error)
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The channels are summed in floats, which do not clip, and the limiter brings the sum under
+    // full scale before SDL converts it for the device.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -30,11 +46,20 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error)
     Mix_AllocateChannels(0);
     std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
     b->generation = ++g_openings;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_F32SYS && channels > 0) {
+        b->postMix = std::make_unique<PostMixState>(PostMixState{MixLimiter(frequency), channels});
+        Mix_SetPostMix(LimitMix, b->postMix.get());
+    } else {
+        Debug::LogWarning("Audio mix without a limiter: the device took another sample format");
+    }
     return b;
 }
 
 MixerAudioBackend::~MixerAudioBackend()
 {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,5 +1,6 @@
 #pragma once
-// Plays sources on SDL_mixer channels, one channel per source.
+// Plays sources on SDL_mixer channels, one channel per source; the channels are mixed in floats and
+// a limiter (MixLimiter) keeps the sum from clipping.
 #include "engine/audio/AudioBackend.h"
 
 #include <memory>
@@ -8,6 +9,8 @@
 struct Mix_Chunk;
 
 namespace engine {
+
+struct PostMixState;
 
 class MixerAudioBackend : public AudioBackend {
 public:
@@ -28,6 +31,7 @@ private:
     MixerAudioBackend() = default;
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     int generation = 0;
+    std::unique_ptr<PostMixState> postMix;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiCues.h"
 
 using namespace engine;
 
@@ -111,4 +112,41 @@ TEST_F(Animation, LoopingStateStartsOver)
     app.Step(45);
     EXPECT_TRUE(animator->IsPlaying());
     EXPECT_NEAR(Alpha(), 0.5f, 1e-3f);
+}
+
+TEST_F(Animation, AStateRaisesItsCueEachTimeItStarts)
+{
+    std::vector<std::string> cues;
+    UiCues::OnCue().Add([&](const std::string& c) { cues.push_back(c); });
+    animator->states[0].cue = "面板";
+    animator->Play("UIFadeIn");
+    app.Step(40);
+    animator->Play("UIFadeOut"); // no cue
+    animator->Play("UIFadeIn");
+    EXPECT_EQ(cues, (std::vector<std::string>{"面板", "面板"}));
+}
+
+// A pop: the scale reaches its end a little over a third of the way in, passes it by a tenth, then
+// settles on it.
+TEST_F(Animation, BackOutOvershootsThenSettlesOnTheEnd)
+{
+    auto* panel = Box("panel", {0, 0}, {100, 100}, screen->transform());
+    AnimatorState pop;
+    pop.name = "Pop";
+    pop.duration = 0.6f;
+    pop.curve = AnimatorCurve::BackOut;
+    pop.scales.push_back({"panel", {0, 0, 1}, {1, 1, 1}});
+    animator->states.push_back(pop);
+    animator->Play("Pop");
+    float widest = 0, first = -1;
+    for (int n = 1; n <= 36; ++n) {
+        app.Step();
+        float s = panel->transform()->GetLocalScale().x;
+        if (s > 1.f && first < 0) first = float(n) / 36.f;
+        widest = std::max(widest, s);
+    }
+    EXPECT_NEAR(widest, 1.1f, 0.01f);
+    EXPECT_GT(first, 0.3f);
+    EXPECT_LT(first, 0.45f);
+    EXPECT_FLOAT_EQ(panel->transform()->GetLocalScale().x, 1.f);
 }

@@ -157,6 +157,8 @@ TEST_F(Blade, ASurvivorGetsTheBladeStuckAndAKillIsCut)
     EXPECT_EQ(blade->transform()->GetParent(), tank->transform());
     EXPECT_TRUE(blade->GetComponent<Rigidbody>()->isKinematic);
     EXPECT_TRUE(rig->isShaking);
+    EXPECT_EQ(Played("扎入"), 1);
+    EXPECT_EQ(Played("切割1"), 0);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f); // a stick shake has no slow motion
     EXPECT_EQ(SlicerController::totalCuts, 0);
 }

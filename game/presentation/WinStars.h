@@ -1,0 +1,34 @@
+#pragma once
+// The win panel's stars: each time the panel comes up they start hidden and pop in one after the
+// other (growing past their size and settling back), each with a note of its own. Timed in real
+// seconds, as the end screen slows the game down.
+#include "engine/core/Component.h"
+
+#include <string>
+#include <vector>
+
+class WinStars : public engine::Component {
+    ENGINE_COMPONENT(WinStars)
+public:
+    std::vector<engine::Ref<engine::GameObject>> stars; // none: the children, in order
+    std::vector<std::string> clips{"星星1", "星星2", "星星3"}; // star i plays clip i (the last one past the end)
+    float firstDelay = 0.35f; // from the panel coming up to the first star
+    float interval = 0.3f;    // between stars
+    float popTime = 0.35f;    // from nothing to settled
+    float overshoot = 0.3f;   // how far a star grows past its size, as a fraction
+
+    void Reflect(engine::Fields& f) override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+
+    // Stars that have started popping since the panel came up.
+    int Popped() const { return popped; }
+
+private:
+    std::vector<engine::GameObject*> Stars() const;
+    static void SetSize(engine::GameObject* star, float k);
+    float PopCurve(float t) const;
+    float elapsed = 0.f;
+    int popped = 0;
+};
