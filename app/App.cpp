@@ -281,7 +281,6 @@ void App::Shutdown()
 {
     if (!initialised) return;
     initialised = false;
-    Signals().Remove();
     if (inputSystem) World::Get().RemoveSystem(inputSystem.get());
     if (gameControl) World::Get().RemoveSystem(gameControl.get()); // --- game
     if (autoplay) World::Get().RemoveSystem(autoplay.get());       // --- game
@@ -298,6 +297,7 @@ void App::Shutdown()
     // After the world: what the objects store as they are removed (play time, say) is saved too.
     PlayerPrefs::Close();
     if (opts.printSaves) PlayerPrefs::SetCommitHook(nullptr); // --- game
+    Signals().Remove(); // a stop request during the tear-down still waits for the store
     AudioSystem::Get().UseNull(); // --- ui/audio: closes the audio device
     inputSystem.reset();
     gameControl.reset(); // --- game

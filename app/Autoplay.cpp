@@ -6,13 +6,17 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/input/backend/ScriptedInput.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/KnifeController.h"
+#include "game/combat/RagdollBalanceController.h"
 #include "game/combat/SlicerController.h"
 #include "game/level/DataManager.h"
 #include "game/level/Enemy.h"
+#include "game/level/RangedEnemy.h"
 #include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
 #include "game/menus/MainUI.h"
@@ -25,6 +29,18 @@ namespace {
 bool Shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
 } // namespace
 
+bool Autoplay::InClearView(GameObject* go, Vector3 eye)
+{
+    Vector3 aim = go->transform()->GetPosition() + Vector3::up() * 0.2f;
+    RaycastHit hit;
+    if (!Physics::Raycast(eye, aim - eye, hit, Vector3::Distance(aim, eye) + 1.f, Physics::AllLayers,
+                          QueryTriggerInteraction::Ignore))
+        return true;
+    for (Transform* t = hit.transform(); t; t = t->GetParent())
+        if (t == go->transform()) return true;
+    return false;
+}
+
 GameObject* Autoplay::NearestLiveEnemy() const
 {
     Camera* cam = Camera::main();
@@ -32,14 +48,21 @@ GameObject* Autoplay::NearestLiveEnemy() const
     Vector3 eye = cam->transform()->GetPosition();
     GameObject* best = nullptr;
     float bestDistance = 1e30f;
+    int bestThreat = -1;
     for (GameObject* go : World::Get().FindGameObjectsWithTag("Enemy")) {
         auto* e = go->GetComponent<Enemy>();
         if (!e || e->IsDead()) continue;
         // Only what is in front of the camera and on screen can be aimed at.
         Vector3 sp = cam->WorldToScreenPoint(go->transform()->GetPosition());
         if (sp.z <= 0 || sp.x < 0 || sp.x > float(Screen::width) || sp.y < 0 || sp.y > float(Screen::height)) continue;
+        // As a good player does: the imps first (their fireballs end the level), then the straw
+        // men walking up, then the nearest.
+        // A threat hidden behind another figure is left for later: the blade would hit that one.
+        int threat = dynamic_cast<RangedEnemy*>(e) ? 2 : go->GetComponent<RagdollBalanceController>() ? 1 : 0;
+        if (threat > 0 && !InClearView(go, eye)) threat = 0;
         float d = Vector3::Distance(go->transform()->GetPosition(), eye);
-        if (d < bestDistance) {
+        if (threat > bestThreat || (threat == bestThreat && d < bestDistance)) {
+            bestThreat = threat;
             bestDistance = d;
             best = go;
         }

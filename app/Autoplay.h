@@ -1,7 +1,8 @@
 #pragma once
-// The built-in player: waits for play, picks the nearest live enemy and swipes across it through
-// the real pointer path; at the win panel it presses continue, at the lose panel restart. On the
-// first scene it agrees to the protocol as a player would, so its runs still reach the game.
+// The built-in player: waits for play, picks a live enemy (an imp in clear view first, then a
+// straw man, otherwise the nearest) and swipes across it through the real pointer path; at the
+// win panel it presses continue, at the lose panel restart. On the first scene it agrees to the
+// protocol as a player would, so its runs still reach the game.
 // In a window it is a demo mode; headless with --levels N it ends the run at the N-th win.
 #include "app/Options.h"
 #include "engine/core/System.h"
@@ -35,6 +36,7 @@ private:
     void PlayMenu();
     // A button of that name is up (shown, pressable, front-most at its centre).
     bool ButtonUp(const char* name) const;
+    // The enemy to aim at: an imp, then a straw man, in clear view; otherwise the nearest.
     engine::GameObject* NearestLiveEnemy() const;
     // --variety: a menu visit buys the lower upgrade and picks the mode after the saved one; a game
     // visit takes the coin offer once; every other win goes home to the overlay and lets the next
@@ -44,6 +46,7 @@ private:
     // An offer's prompt is up: confirm it once, then leave it by its way back.
     bool HandlePrompt();
     const char* NextModeButton();
+    static bool InClearView(engine::GameObject* go, engine::Vector3 eye);
 
     const Options& opts;
     engine::ScriptedInput* pointer;

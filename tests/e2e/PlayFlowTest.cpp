@@ -93,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
              {{"WeaponDamageLevel", 99}, {"WeaponSizeLevel", 1000}}},
         Flow{"UpgradeLevelsBelowTheTables", AUTOPLAY + "--levels 1",
              {"\"levelsWon\":1,", "\"currentLevel\":2"}, {"\"cuts\":0,"},
-             {{"WeaponDamageLevel", 0}, {"WeaponSizeLevel", -4}}}),
+             {{"WeaponDamageLevel", 0}, {"WeaponSizeLevel", -4}}},
+        // Every level of both catalogues, one after the other from the first, is won by the
+        // built-in player (losses are restarted; the hardest levels may cost it a try).
+        Flow{"EveryLevelOfLevelModeIsWon", "--scene Game --mode 1 --start --autoplay --frames 60000 --levels 32",
+             {"\"levelsWon\":32,", "\"currentLevel\":33,"}},
+        Flow{"EveryLevelOfTheSecondSetIsWon", "--scene Game --mode 3 --start --autoplay --frames 40000 --levels 18",
+             {"\"levelsWon\":18,", "\"currentLevel\":19,"}}),
     [](const ::testing::TestParamInfo<Flow>& i) { return std::string(i.param.name); });
 
 } // namespace

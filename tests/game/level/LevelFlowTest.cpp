@@ -1,15 +1,18 @@
 // The level loop on the real game scene and the real catalogue, headless.
 #include "tests/support/TestApp.h"
 
+#include "engine/content/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/combat/RagdollBalanceController.h"
 #include "game/level/DataManager.h"
 #include "game/level/GameApp.h"
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
+#include "game/level/RangedEnemy.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +247,60 @@ TEST_F(LevelFlow, NoRecordShowsTheLosePanelAndNextLevelChecksTheUnlock)
     flow->currentLevelIndex = 7;
     flow->NextLevel();
     EXPECT_TRUE(app->log().Contains(LogLevel::Warning, "Next level is not unlocked yet!"));
+}
+
+// What a level asks of the player: its figures by kind, and its time.
+struct Demand {
+    int figures = 0, tanks = 0, imps = 0, strawMen = 0;
+    float time = 0.f;
+};
+
+Demand DemandOf(const LevelData& record)
+{
+    Demand d;
+    d.time = record.time;
+    GameObject* level = Instantiate(record.template_, nullptr, "a level under test");
+    if (!level) return d;
+    for (Enemy* e : level->GetComponentsInChildren<Enemy>(true)) {
+        ++d.figures;
+        d.tanks += dynamic_cast<TankEnemy*>(e) != nullptr;
+        d.imps += dynamic_cast<RangedEnemy*>(e) != nullptr;
+        d.strawMen += e->GetComponent<RagdollBalanceController>() != nullptr;
+    }
+    World::Get().DestroyImmediate(level);
+    return d;
+}
+
+// Level mode holds at least 30 levels, the second set at least 15, numbered from 1 without a gap;
+// towards the end there are more figures of every hard kind and less time (that every one of
+// them can be won is the autoplay runs' part).
+TEST_F(LevelFlow, TheCataloguesHoldTheirLevelsAndGrowHarderTowardsTheEnd)
+{
+    Start();
+    struct Case {
+        int mode;
+        int atLeast;
+    };
+    for (Case c : {Case{1, 30}, Case{3, 15}}) {
+        SCOPED_TRACE(c.mode);
+        flow->gameMode = c.mode;
+        LevelDataSO* cat = flow->GetCurrentLevelDataSO();
+        ASSERT_NE(cat, nullptr);
+        int last = cat->GetLastIndex();
+        EXPECT_GE(last, c.atLeast);
+        EXPECT_EQ(cat->GetTotalLevels(), last);
+        for (int i = 1; i <= last; ++i) ASSERT_NE(cat->GetLevelByIndex(i), nullptr) << "level " << i;
+        Demand first = DemandOf(*cat->GetLevelByIndex(1)), middle = DemandOf(*cat->GetLevelByIndex(last / 2)),
+               end = DemandOf(*cat->GetLevelByIndex(last));
+        EXPECT_LT(first.figures, end.figures);
+        EXPECT_LT(middle.figures, end.figures);
+        EXPECT_LE(middle.tanks, end.tanks);
+        EXPECT_LE(middle.imps, end.imps);
+        EXPECT_LE(middle.strawMen, end.strawMen);
+        EXPECT_LT(end.time, middle.time);
+        EXPECT_TRUE(cat->GetLevelByIndex(cat->loopStart)) << "the repetition starts at a level of the catalogue";
+    }
+    EXPECT_FALSE(app->log().Contains(LogLevel::Warning, "levels["));
 }
 
 } // namespace
