@@ -34,6 +34,10 @@
 // --- net/android includes
 #include "engine/android/AndroidBridge.h"
 #include "engine/android/backend/SimulatedAndroidSide.h"
+#if DARTSLICE_JNI
+#include "engine/android/backend/JniAndroidSide.h"
+#include "engine/android/host/JvmHost.h"
+#endif
 #include "engine/net/HttpSystem.h"
 #include "engine/net/Services.h"
 // --- end net/android includes
@@ -47,6 +51,7 @@
 // --- end game includes
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 
 using namespace engine;
@@ -162,13 +167,30 @@ bool App::Init()
     Services::Load(!opts.servicesFile.empty() ? opts.servicesFile
                    : (opts.assetsDir.empty() ? Resources::DefaultRoot() : opts.assetsDir) + "/Settings/Services.json");
     World::Get().AddSystem(&HttpSystem::Get());
-    if (!opts.androidFile.empty() && AndroidBridge::Get().UseSimulated(opts.androidFile) && !opts.headless) {
-        auto& peer = static_cast<SimulatedAndroidSide&>(AndroidBridge::Get().Side());
-        peer.videoScreen = [](int id, bool showing) {
+    std::function<void(int, bool)> videoScreen;
+    if (!opts.headless) {
+        videoScreen = [](int id, bool showing) {
             Debug::Log("Stand-in video screen " + std::string(showing ? "shown" : "closed") + " for message " +
                        std::to_string(id));
         };
     }
+    if (opts.androidFile.rfind("jvm:", 0) == 0) {
+        // The same peer file, answered by the Java peer through the real JNI side.
+#if DARTSLICE_JNI
+        JvmHost::UseDesktopPeer(opts.androidFile.substr(4), videoScreen);
+#else
+        Debug::LogError("Android: this build has no Java VM; running without an Android side");
+#endif
+    } else if (!opts.androidFile.empty()) {
+        if (AndroidBridge::Get().UseSimulated(opts.androidFile))
+            static_cast<SimulatedAndroidSide&>(AndroidBridge::Get().Side()).videoScreen = videoScreen;
+    }
+#if DARTSLICE_JNI
+    else if (auto* vm = JniAndroidSide::LoadedVm()) {
+        // A phone: the VM that loaded the game's library, and the receiver its activity installed.
+        if (auto side = JniAndroidSide::Connect(vm)) AndroidBridge::Get().Use(std::move(side));
+    }
+#endif
     World::Get().AddSystem(&AndroidBridge::Get());
     // --- end net/android
 

@@ -50,6 +50,7 @@ std::string UsageText()
            "  --services FILE       addresses of the HTTP services (default <assets>/Settings/Services.json)\n"
            "  --android FILE        simulate the Android side as configured in FILE (default and \"none\":\n"
            "                        no Android side, the editor channel)\n"
+           "  --android jvm:FILE    the same peer file answered by the Java peer, through JNI in a Java VM\n"
            "  --variety             autoplay also buys upgrades, takes coin offers and switches modes\n"
            "  --print-saves         print one line per committed save of the progress (for kill tests)\n"
            "  --sample FILE         write samples of memory and live counts to FILE as JSON\n"

@@ -38,11 +38,10 @@ bool AndroidBridge::UseSimulated(const std::string& configFile)
 
 void AndroidBridge::Reset()
 {
-    {
-        std::lock_guard lock(queueMutex);
-        queue.clear();
-    }
+    // The side first: one whose replies come from other threads stops them as it goes.
     UseNone();
+    std::lock_guard lock(queueMutex);
+    queue.clear();
 }
 
 void AndroidBridge::PostMessage(std::string receiver, std::string method, std::string text)

@@ -1,8 +1,9 @@
 #pragma once
 // The Android side of the application as the game sees it: the current activity's two methods
 // and nothing else. Implementations: NoAndroidSide (desktop builds: no activity, the editor
-// channel), SimulatedAndroidSide (a scripted peer for desktop runs and tests); a JNI one for phones
-// fits the same interface. Messages back from the Android side go through AndroidBridge::PostMessage.
+// channel), SimulatedAndroidSide (a scripted peer for desktop runs and tests) and JniAndroidSide
+// (the Java receiver through JNI: phones, and a desktop Java VM). Messages back from the Android
+// side go through AndroidBridge::PostMessage.
 #include <optional>
 #include <string>
 

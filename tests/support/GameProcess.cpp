@@ -1,16 +1,22 @@
 #include "tests/support/GameProcess.h"
 
+#include "tests/support/TestApp.h"
+
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-GameRun RunGame(const std::string& args)
+namespace {
+
+GameRun Run(const std::string& args, const std::string& errFile)
 {
-    std::string cmd = std::string(DARTSLICE_BINARY_DIR) + "/dartslice " + args + " 2>/dev/null";
+    std::string cmd = std::string(DARTSLICE_BINARY_DIR) + "/dartslice " + args + " 2>" + errFile;
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -19,6 +25,20 @@ GameRun RunGame(const std::string& args)
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+} // namespace
+
+GameRun RunGame(const std::string& args) { return Run(args, "/dev/null"); }
+
+GameRun RunGameWithErrors(const std::string& args)
+{
+    std::string dir = TestApp::MakeTempDir();
+    GameRun r = Run(args, dir + "/stderr.txt");
+    std::ifstream in(dir + "/stderr.txt", std::ios::binary);
+    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
     return r;
 }
 

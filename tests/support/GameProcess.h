@@ -5,10 +5,13 @@
 struct GameRun {
     int exitCode = -1;
     std::string out;         // standard output
+    std::string err;         // standard error, when asked for
     std::string LastLine() const;
 };
 
 GameRun RunGame(const std::string& args);
+// The same, keeping standard error too.
+GameRun RunGameWithErrors(const std::string& args);
 
 // The executable running in the background (standard output and error together), for what only
 // a live process shows: stopping it by a signal.

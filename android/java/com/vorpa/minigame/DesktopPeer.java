@@ -1,0 +1,103 @@
+package com.vorpa.minigame;
+
+import java.util.ArrayList;
+import java.util.List;
+
+/**
+ * The desktop's stand-in for the channel SDKs, answering as the game's simulated peer does: the
+ * game reads the peer file and hands over its replies (message id, result code, delay in seconds of
+ * the game's real-time clock, whether a video screen shows meanwhile, or a raw text). A reply is
+ * due `delay` seconds after its message, never before the game's next frame, and reaches the game
+ * in the frame it falls due.
+ */
+public final class DesktopPeer implements MessageMaster.Handler {
+    private static final class Reply {
+        int code;
+        double delay;
+        boolean video;
+        String text;
+    }
+
+    private static final class Due {
+        int id;
+        String message;
+        boolean video;
+        double at;
+    }
+
+    private final String info;
+    private final java.util.Map<Integer, Reply> replies = new java.util.HashMap<>();
+    private final List<Due> pending = new ArrayList<>();
+    private final List<Integer> receivedIds = new ArrayList<>();
+    private final List<String> receivedTexts = new ArrayList<>();
+    private double now;
+
+    public DesktopPeer(String info) {
+        this.info = info;
+    }
+
+    /** The answer to every message `id`; `text` (when not null) is sent as it is instead of the JSON reply. */
+    public synchronized void addReply(int id, int code, double delay, boolean video, String text) {
+        Reply r = new Reply();
+        r.code = code;
+        r.delay = delay;
+        r.video = video;
+        r.text = text;
+        replies.put(id, r);
+    }
+
+    @Override
+    public synchronized void onGameMessage(MessageMaster master, int id, String text) {
+        receivedIds.add(id);
+        receivedTexts.add(text);
+        Reply r = replies.get(id);
+        if (r == null) return;
+        Due d = new Due();
+        d.id = id;
+        d.message = r.text != null ? r.text : "{\"iMsgId\":" + id + ",\"iPararm1\":" + r.code + "}";
+        d.video = r.video;
+        d.at = now + r.delay;
+        pending.add(d);
+        if (r.video) master.showVideoScreen(id, true);
+    }
+
+    @Override
+    public String platformInfo() {
+        return info;
+    }
+
+    @Override
+    public synchronized void poll(MessageMaster master, double realTime) {
+        now = realTime;
+        // Oldest first: replies due in the same frame arrive in the order they were asked for.
+        boolean sent = false;
+        for (java.util.Iterator<Due> it = pending.iterator(); it.hasNext();) {
+            Due d = it.next();
+            if (realTime + 1e-9 < d.at) continue;
+            it.remove();
+            if (d.video) master.showVideoScreen(d.id, false);
+            master.sendToGame(d.message);
+            sent = true;
+        }
+        // Queued in the game before this frame's messages are delivered, as the simulated peer's.
+        if (sent) master.flush();
+    }
+
+    /** How many messages the game sent so far. */
+    public synchronized int receivedCount() {
+        return receivedIds.size();
+    }
+
+    public synchronized int receivedId(int i) {
+        return receivedIds.get(i);
+    }
+
+    /** The text of message `i` as it arrived (null when the game sent none). */
+    public synchronized String receivedText(int i) {
+        return receivedTexts.get(i);
+    }
+
+    public synchronized int pendingReplies() {
+        return pending.size();
+    }
+}

@@ -1,0 +1,228 @@
+#include "engine/android/backend/JniAndroidSide.h"
+
+#include "engine/android/AndroidBridge.h"
+#include "engine/android/backend/Jni.h"
+#include "engine/core/Debug.h"
+
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+const char* const MASTER_CLASS = "com/vorpa/minigame/MessageMaster";
+
+// Found once per process and kept: the VM and its classes outlive every side.
+struct MasterIds {
+    jclass master = nullptr; // global reference
+    jmethodID current = nullptr;
+    jmethodID send = nullptr;
+    jmethodID getInfo = nullptr;
+    jmethodID poll = nullptr;
+    jmethodID uninstall = nullptr;
+};
+std::mutex idsMutex;
+MasterIds ids;
+JavaVM* loadedVm = nullptr;
+std::string loadError; // what went wrong in the load hook, logged by Connect
+
+// What Java threads leave for the main thread besides messages (those go to AndroidBridge).
+struct Note {
+    bool video;
+    int id;
+    bool showing;
+    std::string error;
+};
+std::mutex notesMutex;
+std::vector<Note> notes;
+
+void Leave(Note note) noexcept
+{
+    try {
+        std::lock_guard lock(notesMutex);
+        notes.push_back(std::move(note));
+    } catch (...) {
+        // Out of memory on a Java thread: the note is lost, the thread goes on.
+    }
+}
+
+// The native methods of MessageMaster, called on its reply thread. No C++ exception may leave them.
+void JNICALL SendMessageToGame(JNIEnv* env, jclass, jstring receiver, jstring method, jstring message)
+{
+    try {
+        auto r = Jni::FromJava(env, receiver);
+        auto m = Jni::FromJava(env, method);
+        if (!r || !m) {
+            Leave({false, 0, false, "Android side: a message without a receiver or method was dropped"});
+            return;
+        }
+        AndroidBridge::Get().PostMessage(std::move(*r), std::move(*m), Jni::FromJava(env, message).value_or(""));
+    } catch (...) {
+        Leave({false, 0, false, "Android side: a message from Java could not be queued"});
+    }
+}
+
+void JNICALL VideoScreenToGame(JNIEnv*, jclass, jint id, jboolean showing)
+{
+    Leave({true, int(id), showing == JNI_TRUE, {}});
+}
+
+bool FindMethod(JNIEnv* env, jmethodID& out, bool isStatic, const char* name, const char* signature, std::string& error)
+{
+    out = isStatic ? env->GetStaticMethodID(ids.master, name, signature) : env->GetMethodID(ids.master, name, signature);
+    if (out) return true;
+    env->ExceptionClear();
+    error = std::string("MessageMaster has no method ") + name + signature;
+    return false;
+}
+
+// Looks up the receiver class, its methods and registers the native methods; once per process.
+bool CacheIds(JNIEnv* env, std::string& error)
+{
+    std::lock_guard lock(idsMutex);
+    if (ids.master) return true;
+    Jni::CacheBasics(env);
+    jclass found = env->FindClass(MASTER_CLASS);
+    if (!found) {
+        env->ExceptionClear();
+        error = std::string("cannot find the class ") + MASTER_CLASS;
+        return false;
+    }
+    ids.master = static_cast<jclass>(env->NewGlobalRef(found));
+    env->DeleteLocalRef(found);
+    bool ok = FindMethod(env, ids.current, true, "current", "()Lcom/vorpa/minigame/MessageMaster;", error) &&
+              FindMethod(env, ids.send, false, "SendGameMessageToPlatform", "(ILjava/lang/String;)V", error) &&
+              FindMethod(env, ids.getInfo, false, "getInfo", "()Ljava/lang/String;", error) &&
+              FindMethod(env, ids.poll, false, "poll", "(D)V", error) &&
+              FindMethod(env, ids.uninstall, true, "uninstall", "()V", error);
+    if (ok) {
+        char sendName[] = "sendMessageToGame", sendSig[] = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+        char videoName[] = "videoScreenToGame", videoSig[] = "(IZ)V";
+        const JNINativeMethod natives[] = {{sendName, sendSig, reinterpret_cast<void*>(&SendMessageToGame)},
+                                           {videoName, videoSig, reinterpret_cast<void*>(&VideoScreenToGame)}};
+        if (env->RegisterNatives(ids.master, natives, 2) != JNI_OK) {
+            env->ExceptionClear();
+            error = "cannot register the native methods of MessageMaster";
+            ok = false;
+        }
+    }
+    if (!ok) {
+        env->DeleteGlobalRef(ids.master);
+        ids = {};
+    }
+    return ok;
+}
+
+} // namespace
+
+JavaVmHandle JniAndroidSide::LoadedVm() { return loadedVm; }
+
+std::unique_ptr<JniAndroidSide> JniAndroidSide::Connect(JavaVmHandle handle)
+{
+    auto* vm = static_cast<JavaVM*>(handle);
+    if (!loadError.empty()) Debug::LogError("Android side: " + loadError);
+    JNIEnv* env = Jni::Env(vm);
+    if (!env) {
+        Debug::LogError("Android side: this thread cannot reach the Java VM");
+        return nullptr;
+    }
+    std::string error;
+    if (!CacheIds(env, error)) {
+        Debug::LogError("Android side: " + error);
+        return nullptr;
+    }
+    Jni::Frame frame(env);
+    jobject current = frame ? env->CallStaticObjectMethod(ids.master, ids.current) : nullptr;
+    if (Jni::Failed(env, "MessageMaster.current()", error)) {
+        Debug::LogError("Android side: " + error);
+        return nullptr;
+    }
+    jobject activity = current ? env->NewGlobalRef(current) : nullptr;
+    return std::unique_ptr<JniAndroidSide>(new JniAndroidSide(vm, activity));
+}
+
+JniAndroidSide::~JniAndroidSide()
+{
+    JNIEnv* env = Jni::Env(static_cast<JavaVM*>(vm));
+    if (!env) return;
+    if (ownsReceiver) {
+        // Waits for the reply thread, so every reply of this run is queued before the side goes.
+        env->CallStaticVoidMethod(ids.master, ids.uninstall);
+        std::string error;
+        if (Jni::Failed(env, "MessageMaster.uninstall()", error)) Debug::LogError("Android side: " + error);
+    }
+    if (activity) env->DeleteGlobalRef(static_cast<jobject>(activity));
+    std::lock_guard lock(notesMutex);
+    notes.clear();
+}
+
+void JniAndroidSide::SendGameMessageToPlatform(int id, std::optional<std::string> text)
+{
+    if (!activity) return;
+    JNIEnv* env = Jni::Env(static_cast<JavaVM*>(vm));
+    std::string what = "SendGameMessageToPlatform(" + std::to_string(id) + ")", error;
+    if (!env) {
+        Debug::LogError("Android side: " + what + " from a thread that cannot reach the Java VM");
+        return;
+    }
+    Jni::Frame frame(env);
+    jstring jtext = frame ? Jni::ToJavaOrNull(env, text) : nullptr;
+    if (!Jni::Failed(env, what, error)) {
+        env->CallVoidMethod(static_cast<jobject>(activity), ids.send, jint(id), jtext);
+        Jni::Failed(env, what, error);
+    }
+    if (!error.empty()) Debug::LogError("Android side: " + error);
+}
+
+std::string JniAndroidSide::GetInfo()
+{
+    if (!activity) return "";
+    JNIEnv* env = Jni::Env(static_cast<JavaVM*>(vm));
+    if (!env) {
+        Debug::LogError("Android side: getInfo() from a thread that cannot reach the Java VM");
+        return "";
+    }
+    Jni::Frame frame(env);
+    auto info = static_cast<jstring>(frame ? env->CallObjectMethod(static_cast<jobject>(activity), ids.getInfo) : nullptr);
+    std::string error;
+    if (Jni::Failed(env, "getInfo()", error)) {
+        Debug::LogError("Android side: " + error);
+        return "";
+    }
+    return Jni::FromJava(env, info).value_or("");
+}
+
+void JniAndroidSide::Poll(double realTime, long frame)
+{
+    if (activity) {
+        if (JNIEnv* env = Jni::Env(static_cast<JavaVM*>(vm))) {
+            Jni::Frame local(env);
+            if (local) env->CallVoidMethod(static_cast<jobject>(activity), ids.poll, jdouble(realTime));
+            std::string error;
+            if (Jni::Failed(env, "poll()", error)) Debug::LogError("Android side: " + error);
+        }
+    }
+    std::vector<Note> now;
+    {
+        std::lock_guard lock(notesMutex);
+        now.swap(notes);
+    }
+    for (const Note& n : now) {
+        if (!n.video) Debug::LogError(n.error);
+        else if (videoScreen) videoScreen(n.id, n.showing);
+    }
+}
+
+} // namespace engine
+
+// The library's load hook on a phone: keeps the VM and finds the receiver class while the
+// application's class loader is the one in force (natively attached threads would not see it).
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
+{
+    engine::loadedVm = vm;
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    engine::CacheIds(env, engine::loadError);
+    return JNI_VERSION_1_6;
+}

@@ -1,0 +1,65 @@
+package com.vorpa.minigame.test;
+
+import com.vorpa.minigame.MessageMaster;
+import java.util.concurrent.CountDownLatch;
+
+/**
+ * A handler for the JNI tests, by message id: 1 echoes the text back (null as "<null>"), 2 throws,
+ * 3 "THREADS COUNT" starts THREADS threads that each send COUNT messages "thread:i" at once from
+ * their own thread, 4 answers how many threads named "dartslice native" are alive. The platform
+ * information is the last text received; "whoami" gives the calling thread's name and daemon flag
+ * instead, "throw" makes it throw.
+ */
+public final class EchoPeer implements MessageMaster.Handler {
+    private volatile String last = "";
+
+    @Override
+    public void onGameMessage(MessageMaster master, int id, String text) {
+        last = text == null ? "<null>" : text;
+        switch (id) {
+            case 1 -> master.sendToGame(last);
+            case 2 -> throw new IllegalStateException("peer failed on " + text);
+            case 3 -> burst(master, text);
+            case 4 -> master.sendToGame(Integer.toString(liveThreads("dartslice native")));
+            default -> {}
+        }
+    }
+
+    @Override
+    public String platformInfo() {
+        if (last.equals("throw")) throw new UnsupportedOperationException("no information");
+        if (last.equals("whoami")) {
+            Thread t = Thread.currentThread();
+            return t.getName() + (t.isDaemon() ? " daemon" : " user");
+        }
+        return last;
+    }
+
+    private static void burst(MessageMaster master, String text) {
+        String[] parts = text.split(" ");
+        int threads = Integer.parseInt(parts[0]);
+        int count = Integer.parseInt(parts[1]);
+        CountDownLatch go = new CountDownLatch(1);
+        for (int t = 0; t < threads; ++t) {
+            final int thread = t;
+            Thread sender = new Thread(() -> {
+                try {
+                    go.await();
+                } catch (InterruptedException e) {
+                    return;
+                }
+                for (int i = 0; i < count; ++i) master.sendToGameFromThisThread(thread + ":" + i);
+            }, "burst " + t);
+            sender.setDaemon(true);
+            sender.start();
+        }
+        go.countDown();
+    }
+
+    private static int liveThreads(String name) {
+        int n = 0;
+        for (Thread t : Thread.getAllStackTraces().keySet())
+            if (t.getName().equals(name)) ++n;
+        return n;
+    }
+}
