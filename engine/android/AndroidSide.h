@@ -20,6 +20,9 @@ public:
     virtual std::string GetInfo() = 0;
     // Main thread, once per frame, before queued messages are delivered.
     virtual void Poll(double realTime, long frame) {}
+    // The desktop's stand-in video screen `serial`, opened for this side, ended: watched (1) or
+    // closed early (0). A serial the side does not know is ignored.
+    virtual void VideoScreenEnded(long serial, int code) {}
 };
 
 } // namespace engine

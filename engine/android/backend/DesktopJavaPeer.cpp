@@ -62,14 +62,15 @@ bool DesktopJavaPeer::Install(JavaVmHandle vm, SimulatedAndroidSide& config)
     JNIEnv* env = call.env;
     jclass peerClass = call.Class(DESKTOP_PEER);
     jmethodID make = call.Method(peerClass, "<init>", "(Ljava/lang/String;)V");
-    jmethodID addReply = call.Method(peerClass, "addReply", "(IIDZLjava/lang/String;)V");
+    jmethodID addReply = call.Method(peerClass, "addReply", "(IIDZLjava/lang/String;ZDID)V");
     if (!make || !addReply) return false;
     jobject peer = env->NewObject(peerClass, make, Jni::ToJava(env, config.GetInfo()));
     if (!call.Ok("new DesktopPeer")) return false;
     for (const auto& [id, r] : config.replies) {
         Jni::Frame each(env, 4);
         env->CallVoidMethod(peer, addReply, jint(id), jint(r.code), jdouble(r.delay), jboolean(r.video),
-                            Jni::ToJavaOrNull(env, r.text));
+                            Jni::ToJavaOrNull(env, r.text), jboolean(r.screen), jdouble(r.seconds), jint(r.repeat),
+                            jdouble(r.interval));
         if (!call.Ok("DesktopPeer.addReply")) return false;
     }
     return InstallMaster(call, peer, config.receiver, config.method);

@@ -4,6 +4,7 @@
 #include "engine/android/backend/Jni.h"
 #include "engine/core/Debug.h"
 
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct MasterIds {
     jmethodID getInfo = nullptr;
     jmethodID poll = nullptr;
     jmethodID uninstall = nullptr;
+    jmethodID videoScreenEnded = nullptr;
 };
 std::mutex idsMutex;
 MasterIds ids;
@@ -29,10 +31,12 @@ std::string loadError; // what went wrong in the load hook, logged by Connect
 
 // What Java threads leave for the main thread besides messages (those go to AndroidBridge).
 struct Note {
-    bool video;
-    int id;
-    bool showing;
-    std::string error;
+    enum Kind { Error, Warning, VideoHook, OpenScreen } kind;
+    std::string text;
+    int id = 0;
+    bool showing = false; // VideoHook
+    long serial = 0;      // OpenScreen
+    double seconds = 0;
 };
 std::mutex notesMutex;
 std::vector<Note> notes;
@@ -54,18 +58,31 @@ void JNICALL SendMessageToGame(JNIEnv* env, jclass, jstring receiver, jstring me
         auto r = Jni::FromJava(env, receiver);
         auto m = Jni::FromJava(env, method);
         if (!r || !m) {
-            Leave({false, 0, false, "Android side: a message without a receiver or method was dropped"});
+            Leave({Note::Error, "Android side: a message without a receiver or method was dropped"});
             return;
         }
         AndroidBridge::Get().PostMessage(std::move(*r), std::move(*m), Jni::FromJava(env, message).value_or(""));
     } catch (...) {
-        Leave({false, 0, false, "Android side: a message from Java could not be queued"});
+        Leave({Note::Error, "Android side: a message from Java could not be queued"});
     }
 }
 
 void JNICALL VideoScreenToGame(JNIEnv*, jclass, jint id, jboolean showing)
 {
-    Leave({true, int(id), showing == JNI_TRUE, {}});
+    Leave({Note::VideoHook, {}, int(id), showing == JNI_TRUE});
+}
+
+void JNICALL OpenVideoScreenInGame(JNIEnv*, jclass, jlong serial, jint id, jdouble seconds)
+{
+    Leave({Note::OpenScreen, {}, int(id), true, long(serial), double(seconds)});
+}
+
+void JNICALL WarnInGame(JNIEnv* env, jclass, jstring text)
+{
+    try {
+        Leave({Note::Warning, Jni::FromJava(env, text).value_or("")});
+    } catch (...) {
+    }
 }
 
 bool FindMethod(JNIEnv* env, jmethodID& out, bool isStatic, const char* name, const char* signature, std::string& error)
@@ -95,13 +112,18 @@ bool CacheIds(JNIEnv* env, std::string& error)
               FindMethod(env, ids.send, false, "SendGameMessageToPlatform", "(ILjava/lang/String;)V", error) &&
               FindMethod(env, ids.getInfo, false, "getInfo", "()Ljava/lang/String;", error) &&
               FindMethod(env, ids.poll, false, "poll", "(D)V", error) &&
-              FindMethod(env, ids.uninstall, true, "uninstall", "()V", error);
+              FindMethod(env, ids.uninstall, true, "uninstall", "()V", error) &&
+              FindMethod(env, ids.videoScreenEnded, false, "videoScreenEnded", "(JI)V", error);
     if (ok) {
         char sendName[] = "sendMessageToGame", sendSig[] = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
         char videoName[] = "videoScreenToGame", videoSig[] = "(IZ)V";
+        char openName[] = "openVideoScreenInGame", openSig[] = "(JID)V";
+        char warnName[] = "warnInGame", warnSig[] = "(Ljava/lang/String;)V";
         const JNINativeMethod natives[] = {{sendName, sendSig, reinterpret_cast<void*>(&SendMessageToGame)},
-                                           {videoName, videoSig, reinterpret_cast<void*>(&VideoScreenToGame)}};
-        if (env->RegisterNatives(ids.master, natives, 2) != JNI_OK) {
+                                           {videoName, videoSig, reinterpret_cast<void*>(&VideoScreenToGame)},
+                                           {openName, openSig, reinterpret_cast<void*>(&OpenVideoScreenInGame)},
+                                           {warnName, warnSig, reinterpret_cast<void*>(&WarnInGame)}};
+        if (env->RegisterNatives(ids.master, natives, jint(std::size(natives))) != JNI_OK) {
             env->ExceptionClear();
             error = "cannot register the native methods of MessageMaster";
             ok = false;
@@ -195,6 +217,8 @@ std::string JniAndroidSide::GetInfo()
 
 void JniAndroidSide::Poll(double realTime, long frame)
 {
+    // A screen that went without ending (its scene torn down) counts as closed.
+    if (showing && !showing->screen) VideoScreenEnded(showing->serial, 0);
     if (activity) {
         if (JNIEnv* env = Jni::Env(static_cast<JavaVM*>(vm))) {
             Jni::Frame local(env);
@@ -209,9 +233,32 @@ void JniAndroidSide::Poll(double realTime, long frame)
         now.swap(notes);
     }
     for (const Note& n : now) {
-        if (!n.video) Debug::LogError(n.error);
-        else if (videoScreen) videoScreen(n.id, n.showing);
+        switch (n.kind) {
+        case Note::Error: Debug::LogError(n.text); break;
+        case Note::Warning: Debug::LogWarning(n.text); break;
+        case Note::VideoHook:
+            if (videoScreen) videoScreen(n.id, n.showing);
+            break;
+        case Note::OpenScreen:
+            if (StandInVideoScreen* old = ShownVideoScreen()) old->Close(); // one screen at a time
+            showing = Showing{n.serial, n.id, StandInVideoScreen::Show(n.serial, n.id, n.seconds)};
+            if (videoScreen) videoScreen(n.id, true);
+            break;
+        }
     }
+}
+
+void JniAndroidSide::VideoScreenEnded(long serial, int code)
+{
+    if (!showing || showing->serial != serial) return;
+    int id = showing->id;
+    showing.reset();
+    if (JNIEnv* env = activity ? Jni::Env(static_cast<JavaVM*>(vm)) : nullptr) {
+        env->CallVoidMethod(static_cast<jobject>(activity), ids.videoScreenEnded, jlong(serial), jint(code));
+        std::string error;
+        if (Jni::Failed(env, "videoScreenEnded()", error)) Debug::LogError("Android side: " + error);
+    }
+    if (videoScreen) videoScreen(id, false);
 }
 
 } // namespace engine

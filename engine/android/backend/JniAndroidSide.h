@@ -10,6 +10,8 @@
 // On a phone the VM comes from JNI_OnLoad (LoadedVm); on the desktop from JvmHost, which also
 // installs a Java peer driven by a peer file.
 #include "engine/android/AndroidSide.h"
+#include "engine/android/backend/StandInVideoScreen.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <memory>
@@ -37,20 +39,30 @@ public:
     void SendGameMessageToPlatform(int id, std::optional<std::string> text) override;
     std::string GetInfo() override;
     // Gives the Java side the frame's real time and runs what its threads left for the main thread
-    // (video screen changes, log lines).
+    // (video screens, log lines).
     void Poll(double realTime, long frame) override;
+    // Tells the Java handler how the stand-in video screen it asked for ended.
+    void VideoScreenEnded(long serial, int code) override;
 
-    // The Java peer asks for the stand-in video screen of message `id` to open or close (main
-    // thread, from Poll).
+    // Called with (message id, true) when the Java peer starts a video (its video hook, or the
+    // stand-in screen it asked for) and (id, false) when that ends (main thread, from Poll).
     std::function<void(int id, bool showing)> videoScreen;
+    // The stand-in video screen the Java peer asked for, while it is up.
+    StandInVideoScreen* ShownVideoScreen() const { return showing ? showing->screen.Get() : nullptr; }
     // Uninstall the Java receiver when this side goes (set by the desktop host that installed it),
     // so that no reply of this run reaches a later one.
     bool ownsReceiver = false;
 
 private:
     JniAndroidSide(JavaVmHandle vm, void* activity) : vm(vm), activity(activity) {}
+    struct Showing {
+        long serial;
+        int id;
+        Ref<StandInVideoScreen> screen;
+    };
     JavaVmHandle vm;
     void* activity; // the receiver as a global reference (jobject), or null
+    std::optional<Showing> showing;
 };
 
 } // namespace engine

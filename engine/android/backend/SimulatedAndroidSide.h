@@ -64,7 +64,7 @@ public:
     // The stand-in video screen now up, or null.
     StandInVideoScreen* ShownVideoScreen() const;
     // From the screen of request `serial`: watched (1) or closed early (0).
-    void VideoScreenEnded(long serial, int code);
+    void VideoScreenEnded(long serial, int code) override;
 
     int channel = 0;
     std::string serverType = "dev_server";

@@ -1,7 +1,6 @@
 #include "engine/android/backend/StandInVideoScreen.h"
 
 #include "engine/android/AndroidBridge.h"
-#include "engine/android/backend/SimulatedAndroidSide.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -122,8 +121,8 @@ void StandInVideoScreen::Finish(int code)
 {
     if (finished) return;
     finished = true;
-    // The side may have been replaced meanwhile: only the simulated side that showed it is told.
-    if (auto* side = dynamic_cast<SimulatedAndroidSide*>(&AndroidBridge::Get().Side())) side->VideoScreenEnded(serial, code);
+    // The side may have been replaced meanwhile: a side that did not show it ignores the serial.
+    AndroidBridge::Get().Side().VideoScreenEnded(serial, code);
     World::Get().Destroy(gameObject());
 }
 

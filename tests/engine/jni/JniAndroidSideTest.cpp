@@ -225,6 +225,48 @@ TEST_F(JniAndroidSideTest, WithoutAReceiverSendsAreSilentAndInfoIsEmpty)
     EXPECT_TRUE(receiver->got.empty());
 }
 
+TEST_F(JniAndroidSideTest, AScreenReplyTakesItsCodeFromTheStandInVideoScreenOneAtATime)
+{
+    JniAndroidSide* side = UseJavaPeer(R"({"receiver": "Bridge", "method": "OnMessage",
+        "replies": {"205": {"screen": true, "seconds": 1, "delay": 0.2}}})");
+    ASSERT_TRUE(side);
+    std::vector<std::pair<int, bool>> screen;
+    side->videoScreen = [&](int id, bool showing) { screen.push_back({id, showing}); };
+    AndroidBridge::SendGameMessageToPlatform(205, "slot");
+    ASSERT_TRUE(StepUntilNetwork(app, [&] { return side->ShownVideoScreen() != nullptr; }, 10));
+    AndroidBridge::SendGameMessageToPlatform(205, "again");
+    ASSERT_TRUE(StepUntilNetwork(
+        app, [&] { return app.log().Contains(LogLevel::Warning, "a video is already showing, request 205 ignored"); }, 10));
+    side->ShownVideoScreen()->Close(); // closed early: code 0, after the delay
+    double closedAt = Time::realtimeSinceStartup;
+    ASSERT_TRUE(Received(1));
+    EXPECT_GE(Time::realtimeSinceStartup + 1e-9, closedAt + 0.2);
+    EXPECT_EQ(Parsed(receiver->got[0].text)["iPararm1"], 0);
+    EXPECT_EQ(side->ShownVideoScreen(), nullptr);
+
+    AndroidBridge::SendGameMessageToPlatform(205, "watch");
+    ASSERT_TRUE(Received(2)); // watched to the end: code 1
+    EXPECT_EQ(Parsed(receiver->got[1].text)["iPararm1"], 1);
+    EXPECT_EQ(screen, (std::vector<std::pair<int, bool>>{{205, true}, {205, false}, {205, true}, {205, false}}));
+    app.Step(30);
+    EXPECT_EQ(receiver->got.size(), 2u); // the ignored request never answers
+}
+
+TEST_F(JniAndroidSideTest, RepeatedReportsArriveTheirIntervalApart)
+{
+    ASSERT_TRUE(UseJavaPeer(R"({"receiver": "Bridge", "method": "OnMessage",
+        "replies": {"105": {"code": 1, "delay": 0.1, "repeat": 3, "interval": 0.5}}})"));
+    Time::timeScale = 0.f;
+    double sentAt = Time::realtimeSinceStartup;
+    AndroidBridge::SendGameMessageToPlatform(105);
+    std::vector<double> at;
+    ASSERT_TRUE(StepUntilNetwork(app, [&] {
+        if (receiver->got.size() > at.size()) at.push_back(Time::realtimeSinceStartup - sentAt);
+        return at.size() == 3;
+    }, 10));
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(at[k], 0.1 + 0.5 * k, 1.5 / 60.0) << k;
+}
+
 TEST_F(JniAndroidSideTest, TheDesktopHostRunsAPeerFileAndRefusesABrokenOne)
 {
     std::string dir = TestApp::MakeTempDir();

@@ -6,9 +6,10 @@ import java.util.List;
 /**
  * The desktop's stand-in for the channel SDKs, answering as the game's simulated peer does: the
  * game reads the peer file and hands over its replies (message id, result code, delay in seconds of
- * the game's real-time clock, whether a video screen shows meanwhile, or a raw text). A reply is
- * due `delay` seconds after its message, never before the game's next frame, and reaches the game
- * in the frame it falls due.
+ * the game's real-time clock, whether the video hook runs meanwhile, a raw text, repeats). A reply
+ * is due `delay` seconds after its message, never before the game's next frame, and reaches the
+ * game in the frame it falls due. A "screen" reply opens the game's stand-in video screen instead:
+ * its end decides the code (1 watched, 0 closed early) and starts the delay; one video at a time.
  */
 public final class DesktopPeer implements MessageMaster.Handler {
     private static final class Reply {
@@ -16,6 +17,16 @@ public final class DesktopPeer implements MessageMaster.Handler {
         double delay;
         boolean video;
         String text;
+        boolean screen;
+        double seconds;
+        int repeat;
+        double interval;
+    }
+
+    private static final class Showing {
+        long serial;
+        int id;
+        Reply reply;
     }
 
     private static final class Due {
@@ -30,19 +41,29 @@ public final class DesktopPeer implements MessageMaster.Handler {
     private final List<Due> pending = new ArrayList<>();
     private final List<Integer> receivedIds = new ArrayList<>();
     private final List<String> receivedTexts = new ArrayList<>();
+    private Showing showing;
+    private long nextSerial = 1;
     private double now;
 
     public DesktopPeer(String info) {
         this.info = info;
     }
 
-    /** The answer to every message `id`; `text` (when not null) is sent as it is instead of the JSON reply. */
-    public synchronized void addReply(int id, int code, double delay, boolean video, String text) {
+    /**
+     * The answer to every message `id`: `repeat` reports `interval` seconds apart; `text` (when not
+     * null) is sent as it is instead of the JSON reply.
+     */
+    public synchronized void addReply(int id, int code, double delay, boolean video, String text, boolean screen,
+                                      double seconds, int repeat, double interval) {
         Reply r = new Reply();
         r.code = code;
         r.delay = delay;
         r.video = video;
         r.text = text;
+        r.screen = screen;
+        r.seconds = seconds;
+        r.repeat = repeat;
+        r.interval = interval;
         replies.put(id, r);
     }
 
@@ -52,13 +73,41 @@ public final class DesktopPeer implements MessageMaster.Handler {
         receivedTexts.add(text);
         Reply r = replies.get(id);
         if (r == null) return;
-        Due d = new Due();
-        d.id = id;
-        d.message = r.text != null ? r.text : "{\"iMsgId\":" + id + ",\"iPararm1\":" + r.code + "}";
-        d.video = r.video;
-        d.at = now + r.delay;
-        pending.add(d);
-        if (r.video) master.showVideoScreen(id, true);
+        if (!r.screen) {
+            schedule(id, r.code, r);
+            if (r.video) master.showVideoScreen(id, true);
+            return;
+        }
+        if (showing != null) {
+            // As a phone's ad service does: one video at a time.
+            master.warnGame("Desktop peer: a video is already showing, request " + id + " ignored");
+            return;
+        }
+        showing = new Showing();
+        showing.serial = nextSerial++;
+        showing.id = id;
+        showing.reply = r;
+        master.openVideoScreen(showing.serial, id, r.seconds);
+    }
+
+    @Override
+    public synchronized void videoScreenEnded(MessageMaster master, long serial, int code) {
+        if (showing == null || showing.serial != serial) return;
+        Showing ended = showing;
+        showing = null;
+        schedule(ended.id, code, ended.reply);
+    }
+
+    private void schedule(int id, int code, Reply r) {
+        String message = r.text != null ? r.text : "{\"iMsgId\":" + id + ",\"iPararm1\":" + code + "}";
+        for (int k = 0; k < r.repeat; ++k) {
+            Due d = new Due();
+            d.id = id;
+            d.message = message;
+            d.video = r.video && !r.screen && k == 0;
+            d.at = now + r.delay + k * r.interval;
+            pending.add(d);
+        }
     }
 
     @Override

@@ -21,6 +21,9 @@ public final class MessageMaster {
 
         /** The game's frame clock in seconds of real time, once per frame, on the game's thread. */
         default void poll(MessageMaster master, double realTime) {}
+
+        /** The game's stand-in video screen `serial` ended: watched (1) or closed early (0). */
+        default void videoScreenEnded(MessageMaster master, long serial, int code) {}
     }
 
     /** The receiver the native side talks to; null when there is none. */
@@ -75,6 +78,10 @@ public final class MessageMaster {
         handler.poll(this, realTime);
     }
 
+    public void videoScreenEnded(long serial, int code) {
+        handler.videoScreenEnded(this, serial, code);
+    }
+
     /** Sends `message` to the game's receiver object on the reply thread. */
     public void sendToGame(String message) {
         post(() -> sendMessageToGame(receiver, method, message));
@@ -109,6 +116,19 @@ public final class MessageMaster {
         }
     }
 
+    /**
+     * Asks the game to open its stand-in video screen (desktop only) for `seconds`; its end comes
+     * back through the handler's videoScreenEnded with `serial`.
+     */
+    public void openVideoScreen(long serial, int id, double seconds) {
+        openVideoScreenInGame(serial, id, seconds);
+    }
+
+    /** A warning in the game's log. */
+    public void warnGame(String text) {
+        warnInGame(text);
+    }
+
     private void post(Runnable task) {
         try {
             replies.execute(() -> {
@@ -138,4 +158,8 @@ public final class MessageMaster {
     private static native void sendMessageToGame(String receiver, String method, String message);
 
     private static native void videoScreenToGame(int id, boolean showing);
+
+    private static native void openVideoScreenInGame(long serial, int id, double seconds);
+
+    private static native void warnInGame(String text);
 }
