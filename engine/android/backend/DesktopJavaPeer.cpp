@@ -1,6 +1,6 @@
 #include "engine/android/backend/DesktopJavaPeer.h"
 
-#include "engine/android/backend/Jni.h"
+#include "engine/android/internal/Jni.h"
 #include "engine/core/Debug.h"
 
 namespace engine {

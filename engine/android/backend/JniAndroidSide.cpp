@@ -1,7 +1,7 @@
 #include "engine/android/backend/JniAndroidSide.h"
 
 #include "engine/android/AndroidBridge.h"
-#include "engine/android/backend/Jni.h"
+#include "engine/android/internal/Jni.h"
 #include "engine/core/Debug.h"
 
 #include <iterator>

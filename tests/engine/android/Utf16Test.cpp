@@ -1,6 +1,6 @@
 // Our own UTF-8 <-> UTF-16 conversion for texts crossing into Java: every character of the
 // standard form both ways, and malformed input replaced by U+FFFD per maximal invalid part.
-#include "engine/android/backend/Utf16.h"
+#include "engine/android/internal/Utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Small JNI helpers shared by the Java-side code of the Android module: the calling thread's
 // environment (attached as a daemon when it is a native thread, detached when the thread ends),
 // local frames, Java exceptions turned into log lines, and strings converted through UTF-16.
-// Only engine/android includes this header (and with it jni.h).
+// Internal to engine/android, the only module that includes jni.h.
 #include <jni.h>
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "engine/android/backend/Utf16.h"
+#include "engine/android/internal/Utf16.h"
 
 namespace engine {
 

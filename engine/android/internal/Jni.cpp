@@ -1,6 +1,6 @@
-#include "engine/android/backend/Jni.h"
+#include "engine/android/internal/Jni.h"
 
-#include "engine/android/backend/Utf16.h"
+#include "engine/android/internal/Utf16.h"
 
 #include <cstdint>
 
