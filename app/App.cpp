@@ -36,6 +36,8 @@
 #include "engine/android/backend/SimulatedAndroidSide.h"
 #if DARTSLICE_JNI
 #include "engine/android/backend/JniAndroidSide.h"
+#endif
+#if DARTSLICE_JVM_HOST
 #include "engine/android/host/JvmHost.h"
 #endif
 #include "engine/net/HttpSystem.h"
@@ -176,7 +178,7 @@ bool App::Init()
     }
     if (opts.androidFile.rfind("jvm:", 0) == 0) {
         // The same peer file, answered by the Java peer through the real JNI side.
-#if DARTSLICE_JNI
+#if DARTSLICE_JVM_HOST
         JvmHost::UseDesktopPeer(opts.androidFile.substr(4), videoScreen);
 #else
         Debug::LogError("Android: this build has no Java VM; running without an Android side");
