@@ -1,7 +1,7 @@
 // The framework's message flows through the real JNI side and the Java desktop peer, with the
 // expectations the simulated peer's tests have: the start chain from the platform information to
 // the channel's initialisations, a video request and its report, malformed and unknown replies.
-#include "tests/game/bridge/Framework.h"
+#include "tests/game/publishing/bridge/Framework.h"
 
 #include "engine/android/backend/DesktopJavaPeer.h"
 #include "engine/net/Services.h"
