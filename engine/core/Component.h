@@ -31,10 +31,12 @@ public:
     Transform* transform() const;
 
     bool enabled() const { return enabledFlag; }
+    // OnEnable or OnDisable runs before it returns when the object is active in the hierarchy.
     void SetEnabled(bool value);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
+    // The same as gameObject()->GetComponent<T>().
     template <class T>
     T* GetComponent() const;
 
@@ -56,12 +58,15 @@ public:
 
     // Starts a routine owned by this component; it runs at once up to its first wait.
     RoutineHandle StartRoutine(Routine routine);
+    // The routine is not resumed again; a handle that has ended is ignored.
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
     // Calls fn after `delay` seconds of scaled time, under a name for cancelling.
     void Invoke(std::string name, float delay, std::function<void()> fn);
+    // Cancels every pending call of that name on this component.
     void CancelInvoke(std::string_view name);
+    // Cancels all of this component's pending calls.
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
 

@@ -22,13 +22,20 @@ public:
 
     Transform* transform() { return &xf; }
     const Transform* transform() const { return &xf; }
+    // The scene whose hierarchy holds it (the persistent scene once marked to survive loads).
     Scene* scene() const { return owningScene; }
 
+    // Its own flag, whatever its parents are.
     bool activeSelf() const { return activeSelfFlag; }
+    // Its own flag and every parent's.
     bool activeInHierarchy() const { return activeHierarchyFlag; }
+    // OnEnable or OnDisable of every component whose activity in the hierarchy changes (children too)
+    // run before it returns.
     void SetActive(bool value);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
+    // On an object active in the hierarchy, Awake and OnEnable run before it returns (during a
+    // template's construction, once the construction ends); Start waits for the next frame's turn.
     template <class T, class... Args>
     T* AddComponent(Args&&... args)
     {
@@ -37,6 +44,7 @@ public:
     }
     Component* AttachComponent(std::unique_ptr<Component> c);
 
+    // The first in the order added that is a T and not marked for destruction; null when none.
     template <class T>
     T* GetComponent() const
     {
@@ -71,6 +79,7 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // This object first, then up the parents (inactive ones too).
     template <class T>
     T* GetComponentInParent() const
     {
@@ -78,6 +87,7 @@ public:
             if (T* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
     }
+    // Every component in the order added, those marked for destruction included.
     const std::vector<Component*>& Components() const { return components; }
 
 private:

@@ -16,7 +16,9 @@ public:
 
     // -1 for an unknown name.
     static int NameToLayer(std::string_view name);
+    // "" for an unnamed layer or one outside 0..31.
     static std::string LayerToName(int layer);
+    // The mask of the named layers; unknown names add nothing.
     static uint32_t GetMask(std::initializer_list<std::string_view> names);
     static uint32_t GetMask(std::string_view name) { return GetMask({name}); }
 
@@ -24,7 +26,8 @@ public:
     // Whether bodies on layers a and b collide (symmetric).
     static bool LayersCollide(int a, int b);
     static void SetLayersCollide(int a, int b, bool collide);
-    // Restores Unity-like defaults: "Default", "TransparentFX", "Ignore Raycast", "Water", "UI".
+    // Back to the built-in table: layers 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water",
+    // 5 "UI", the others unnamed; every pair of layers collides.
     static void ResetToDefaults();
 
     static constexpr uint32_t Everything = 0xFFFFFFFFu;

@@ -18,6 +18,7 @@ namespace engine {
 
 class World {
 public:
+    // The running engine, made on first use.
     static World& Get();
     // Tears everything down and resets every registered static: a clean process state.
     static void Reset();
@@ -34,12 +35,15 @@ public:
     void Destroy(Object* obj, float delay = 0.f);
     // Removes now, with OnDisable and OnDestroy (tests, tear-down).
     void DestroyImmediate(Object* obj);
+    // Moves the object's whole tree (from its root) to the persistent scene, which scene switches keep.
     void DontDestroyOnLoad(GameObject* go);
 
     // Active objects only, in the active scene then the persistent one.
     GameObject* Find(std::string_view name);
     GameObject* FindWithTag(std::string_view tag);
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    // Components in creation order, none marked for destruction; enabled ones on active objects
+    // unless includeInactive.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false)
     {
@@ -66,6 +70,8 @@ public:
     // One frame of `realDt` seconds of real time.
     void Frame(float realDt);
 
+    // Systems run by priority, highest first, equal ones in the order added; one added while a
+    // system runs joins from the next pass, one removed is not called again.
     void AddSystem(System* s);
     void RemoveSystem(System* s);
 

@@ -85,6 +85,7 @@ public:
     // The object's pose as the simulation has it (the transform may show an interpolated one).
     Vector3 GetPosition() const;
     Quaternion GetRotation() const;
+    // In world space; the object's position while the body is out of the simulation.
     Vector3 worldCenterOfMass() const;
 
     // World-space force or torque; ignored by kinematic bodies.
@@ -99,6 +100,8 @@ public:
     void AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
                            float upwardsModifier = 0.f, ForceMode mode = ForceMode::Force);
 
+    // A resting body sleeps (is not simulated) until something touches it, a force acts on it or
+    // WakeUp is called; Sleep stops it and puts it to sleep at once. Neither applies to kinematic bodies.
     bool IsSleeping() const;
     void WakeUp();
     void Sleep();
