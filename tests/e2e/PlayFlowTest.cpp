@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Infinite mode left alone: the monsters walk up and the run is lost within two minutes.
         Flow{"IdleInfiniteRunIsLost", "--scene Game --mode 2 --start --frames 7200",
              {"\"panel\":\"lose\"", "\"levelActive\":false", "\"timeScale\":0.1"}},
+        // ... while a player who keeps cutting them down is still playing after two minutes.
+        Flow{"CuttingInfiniteRunGoesOn", "--scene Game --mode 2 --start --autoplay --frames 7200",
+             {"\"panel\":null", "\"levelActive\":true", "\"levelsLost\":0,"}, {"\"cuts\":0,"}},
         // Upgrade levels outside the tables still give a blade that cuts and kills.
         Flow{"UpgradeLevelsPastTheTables", AUTOPLAY + "--levels 1",
              {"\"levelsWon\":1,", "\"currentLevel\":2"}, {"\"cuts\":0,"},
