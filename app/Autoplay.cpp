@@ -121,7 +121,8 @@ void Autoplay::EndFrame()
     bool lose = shell->IsLosePanelShown();
     if (win && !winSeen) {
         ++levelsWon;
-        if (opts.levels > 0 && levelsWon >= opts.levels && opts.headless) Application::Quit();
+        // Without a player to hand over to (headless, offscreen) the run ends there.
+        if (opts.levels > 0 && levelsWon >= opts.levels && (opts.headless || opts.offscreen)) Application::Quit();
         wait = 80; // let the player see the panel and its stars come in
     }
     if (lose && !loseSeen) {

@@ -69,3 +69,21 @@ TEST(Autoplay, PlaysFromTheFirstSceneThroughTheMenuAndTheLoadingScene)
 }
 
 } // namespace
+
+namespace {
+
+// Offscreen there is nobody to hand the game over to: the run ends at its last win, as headless.
+TEST(Autoplay, AnOffscreenRunEndsAtItsLastWin)
+{
+    std::string dir = TestApp::MakeTempDir();
+    int code = -1;
+    std::string summary = Summary("--offscreen --window 135x240 --scene Game --mode 1 --start --autoplay --levels 1 "
+                                  "--summary --seed 5 --frames 20000 --data-dir " + dir, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Has(summary, "\"levelsWon\":1")) << summary;
+    EXPECT_TRUE(Has(summary, "\"panel\":\"win\"")) << summary;
+    EXPECT_FALSE(Has(summary, "\"frames\":20000")) << summary; // not held up to the frame limit
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
