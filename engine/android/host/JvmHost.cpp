@@ -18,9 +18,18 @@ namespace {
 
 std::mutex hostMutex;
 JavaVM* vm = nullptr;
-std::mutex outputMutex;
-std::string partialLine;
-std::vector<std::string> warnings;
+// What the VM printed. Its threads go on printing while the process exits, after the statics of
+// this file would have been destroyed, so this lives on the heap for good.
+struct VmOutputState {
+    std::mutex mutex;
+    std::string partialLine;
+    std::vector<std::string> warnings;
+};
+VmOutputState& Output()
+{
+    static VmOutputState* state = new VmOutputState;
+    return *state;
+}
 
 // Every line the VM prints passes here (any VM thread): echoed to stderr, warnings kept.
 jint JNICALL VmOutput(FILE* stream, const char* format, va_list args)
@@ -32,11 +41,12 @@ jint JNICALL VmOutput(FILE* stream, const char* format, va_list args)
     va_end(copy);
     if (n < 0) return n;
     std::fputs(buffer, stderr);
-    std::lock_guard lock(outputMutex);
-    partialLine += buffer;
-    for (size_t end; (end = partialLine.find('\n')) != std::string::npos; partialLine.erase(0, end + 1)) {
-        std::string line = partialLine.substr(0, end);
-        if (line.find("WARNING") != std::string::npos) warnings.push_back(line);
+    VmOutputState& out = Output();
+    std::lock_guard lock(out.mutex);
+    out.partialLine += buffer;
+    for (size_t end; (end = out.partialLine.find('\n')) != std::string::npos; out.partialLine.erase(0, end + 1)) {
+        std::string line = out.partialLine.substr(0, end);
+        if (line.find("WARNING") != std::string::npos) out.warnings.push_back(line);
     }
     return n;
 }
@@ -82,14 +92,16 @@ JavaVmHandle JvmHost::Start(const Settings& settings)
 
 std::vector<std::string> JvmHost::Warnings()
 {
-    std::lock_guard lock(outputMutex);
-    return warnings;
+    VmOutputState& out = Output();
+    std::lock_guard lock(out.mutex);
+    return out.warnings;
 }
 
 void JvmHost::ClearWarnings()
 {
-    std::lock_guard lock(outputMutex);
-    warnings.clear();
+    VmOutputState& out = Output();
+    std::lock_guard lock(out.mutex);
+    out.warnings.clear();
 }
 
 bool JvmHost::UseDesktopPeer(const std::string& peerFile, std::function<void(int, bool)> videoScreen)
