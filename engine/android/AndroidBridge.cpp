@@ -73,7 +73,7 @@ void AndroidBridge::Deliver(const Message& m)
 {
     GameObject* go = World::Get().Find(m.receiver);
     if (!go) {
-        Debug::LogWarning("Android message for " + m.receiver + "." + m.method + " dropped: no such receiver object");
+        Debug::LogWarning("Android message for " + Debug::Excerpt(m.receiver + "." + m.method, 120) + " dropped: no such receiver object");
         return;
     }
     std::vector<ActionCall> calls;
@@ -91,7 +91,7 @@ void AndroidBridge::Deliver(const Message& m)
         calls.push_back(std::move(call));
     }
     if (calls.empty()) {
-        Debug::LogWarning("Android message for " + m.receiver + "." + m.method + " dropped: no component takes it");
+        Debug::LogWarning("Android message for " + Debug::Excerpt(m.receiver + "." + m.method, 120) + " dropped: no component takes it");
         return;
     }
     ActionRegistry::Run(calls, nullptr);

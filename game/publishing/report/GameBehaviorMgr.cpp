@@ -281,7 +281,7 @@ engine::Routine GameBehaviorMgr::ReportAction(std::string action, std::function<
         co_return;
     }
     Debug::Log("[GameBehavior] Request Success:\nURL: " + address + "\nAction: " + action +
-               "\nResponse: " + response.body);
+               "\nResponse: " + Debug::Excerpt(response.body));
     if (onSuccess) onSuccess();
 }
 

@@ -160,6 +160,11 @@ TEST_F(AndroidBridgeTest, MessagesReachOnlyALiveNamedReceiver)
     app.Step();
     EXPECT_TRUE(app.log().Contains(LogLevel::Warning, "Nobody.OnMessage dropped: no such receiver object"));
     EXPECT_TRUE(app.log().Contains(LogLevel::Warning, "Bridge.NoSuchMethod dropped: no component takes it"));
+    // A name from the other side, however long, is echoed cut short.
+    AndroidBridge::Get().PostMessage(std::string(50000, 'R'), "OnMessage", "x");
+    app.Step();
+    ASSERT_TRUE(app.log().Contains(LogLevel::Warning, "(50010 bytes) dropped: no such receiver object"));
+    for (const auto& e : app.log().Entries()) EXPECT_LT(e.text.size(), 1000u);
 
     AndroidBridge::Get().PostMessage("Bridge", "OnMessage", "late");
     Destroy(receiver->gameObject());

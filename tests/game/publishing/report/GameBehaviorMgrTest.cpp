@@ -236,3 +236,22 @@ TEST(GameBehaviorMgr, UserIdsAreSixteenCharactersOfTheSixtyTwo)
 }
 
 } // namespace
+
+namespace {
+
+// A report's answer, however long, is echoed cut short, and its address is named.
+TEST_F(Reporting, ALongReportAnswerIsEchoedCutShort)
+{
+    const std::string body(20000, 'z');
+    Load((R"({"routes": {"/api/index/huawei": {"body": ")" + body + R"("}}})").c_str());
+    Start();
+    ASSERT_TRUE(Until([&] { return app.log().Contains("[GameBehavior] Request Success"); }));
+    for (const auto& e : app.log().Entries()) {
+        if (e.text.find("[GameBehavior] Request Success") == std::string::npos) continue;
+        EXPECT_LT(e.text.size(), 1000u);
+        EXPECT_NE(e.text.find("/api/index/huawei?pkg=com.dartslice.game"), std::string::npos) << e.text;
+        EXPECT_NE(e.text.find("(20000 bytes)"), std::string::npos) << e.text;
+    }
+}
+
+} // namespace
