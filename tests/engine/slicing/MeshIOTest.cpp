@@ -73,6 +73,18 @@ TEST(MeshIO, ConcavePolygonFacesAreTriangulatedInside)
     }
 }
 
+TEST(MeshIO, AFaceThatRunsBackAndForthOverTheSameCornersStillGivesAUsableMesh)
+{
+    // Found by fuzzing: many corners of one face in a few places once made the triangulator's
+    // grid cell of a point overflow an int.
+    std::string error;
+    MeshPtr m = MeshIO::ParseObj("v 5 .5 5\nv -.5 0 .5\nv -.5 5 .5\nv 5 0 0\nv -.5 0 .5\n"
+                                 "f 3 2 3 2 3 2 2 1 4 3 2 2 3 3 2 2 3 -1\n",
+                                 error);
+    ASSERT_TRUE(m) << error;
+    for (uint32_t i : m->subMeshes[0]) EXPECT_LT(i, m->vertices.size());
+}
+
 TEST(MeshIO, OffHeaderVariantsAndColours)
 {
     const char* files[] = {

@@ -67,6 +67,33 @@ Ring Comb(int teeth)
     return r;
 }
 
+// A slice of cheese: a grid of square holes in rows, their sides carrying points, and the noise
+// of a real section (a hair off their lines), so hole corners line up along shared lines.
+std::vector<Ring> Cheese(int cells)
+{
+    std::vector<Ring> rings{Rect(0, 0, cells, cells, false, 3 * cells)};
+    for (int k = 1; k < cells; k += 2)
+        for (int i = 1; i < cells; i += 2) {
+            Ring hole = Rect(i, k, i + 1, k + 1, true, 2);
+            for (size_t j = 0; j < hole.size(); ++j) hole[j].y += (j % 3 == 0 ? 1 : -1) * 1e-15 * double(k);
+            rings.push_back(hole);
+        }
+    return rings;
+}
+
+// Petals that all meet at the centre: every reflex point of the outline is in the same place.
+Ring Petals(int n)
+{
+    Ring r;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n, b = 2 * M_PI * (k + 0.4) / n;
+        r.push_back({0, 0});
+        r.push_back({std::cos(a), std::sin(a)});
+        r.push_back({std::cos(b), std::sin(b)});
+    }
+    return r;
+}
+
 std::vector<PolygonCase> Cases()
 {
     return {
@@ -79,6 +106,9 @@ std::vector<PolygonCase> Cases()
         {"Annulus", {Circle(0, 0, 1, 64), Circle(0, 0, 0.6, 48, true)}},
         {"HoleNearTheBoundary", {Rect(0, 0, 4, 4), {{1, 0.01}, {1, 3.5}, {3, 3.5}, {3, 0.01}}}},
         {"HoleTouchingTheBoundary", {Rect(0, 0, 4, 4, false, 2), {{2, 0}, {1, 1}, {3, 1}}}},
+        {"CheeseOfFourHoles", Cheese(5)},
+        {"CheeseOfHundredHoles", Cheese(21)},
+        {"PetalsMeetingAtTheCentre", {Petals(20)}},
     };
 }
 
