@@ -38,6 +38,7 @@
 #include "engine/android/backend/JniAndroidSide.h"
 #endif
 #if DARTSLICE_JVM_HOST
+#include "engine/android/backend/DesktopJavaPeer.h"
 #include "engine/android/host/JvmHost.h"
 #endif
 #include "engine/net/HttpSystem.h"
@@ -55,6 +56,7 @@
 #include <csignal>
 #include <functional>
 #include <cstdio>
+#include <vector>
 
 using namespace engine;
 
@@ -286,15 +288,19 @@ std::string App::SummaryJson() const
     if (gameControl) gameControl->WriteSummary(fields); // --- game
     if (autoplay) autoplay->WriteSummary(fields);       // --- game
     if (pressScript) pressScript->WriteSummary(fields);
-    // --- net/android: the ids of every message sent to a simulated Android side, in order
+    // --- net/android: the ids of every message sent to a simulated or a Java desktop peer, in order
     fields += ",\"androidSent\":[";
+    std::vector<int> sent;
     if (auto* peer = dynamic_cast<SimulatedAndroidSide*>(&AndroidBridge::Get().Side())) {
-        const char* sep = "";
-        for (const auto& m : peer->SentMessages()) {
-            fields += sep + std::to_string(m.id);
-            sep = ",";
-        }
+        for (const auto& m : peer->SentMessages()) sent.push_back(m.id);
     }
+#if DARTSLICE_JVM_HOST
+    else if (opts.androidFile.rfind("jvm:", 0) == 0 && AndroidBridge::HasActivity()) {
+        // As the Java peer received them.
+        for (const auto& m : DesktopJavaPeer::Received(JvmHost::Vm())) sent.push_back(m.id);
+    }
+#endif
+    for (size_t i = 0; i < sent.size(); ++i) fields += (i ? "," : "") + std::to_string(sent[i]);
     fields += "]";
     // --- end net/android
     for (auto& w : Writers()) w(fields);

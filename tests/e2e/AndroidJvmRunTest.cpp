@@ -1,11 +1,16 @@
 // The executable with the Android side in a Java VM: the peer file answered by the Java peer
-// through JNI, with every JNI call checked by the VM.
+// through JNI, with every JNI call checked by the VM; the same run as with the simulated peer, and
+// stopped by a signal like every other run.
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -23,6 +28,43 @@ TEST(AndroidJvmRun, ThePeerFileRunsThroughTheJavaVmWithoutJniWarnings)
     EXPECT_EQ(broken.exitCode, 0);
     EXPECT_NE(broken.err.find("Android: running without an Android side"), std::string::npos) << broken.err;
     std::filesystem::remove_all(dir);
+}
+
+// A public-server channel from the first scene: autoplay agrees, the start chain runs, the menu
+// and a won level follow. The Java peer gets the same messages in the same frames as the simulated
+// one, so the two runs end with the same summary.
+TEST(AndroidJvmRun, AnAutoplayRunFromTheFirstSceneEndsAsWithTheSimulatedPeer)
+{
+    std::string dir = TestApp::MakeTempDir();
+    std::string peer = DARTSLICE_SOURCE_DIR "/assets/Settings/AndroidPeers/OppoStore.json";
+    std::string args = "--headless --autoplay --levels 1 --summary --seed 2 --frames 20000 --android ";
+    GameRun simulated = RunGame(args + peer + " --data-dir " + dir + "/simulated");
+    GameRun java = RunGameWithErrors(args + "jvm:" + peer + " --data-dir " + dir + "/java");
+    EXPECT_EQ(simulated.exitCode, 0);
+    EXPECT_EQ(java.exitCode, 0) << java.err;
+    EXPECT_NE(simulated.LastLine().find("\"levelsWon\":1"), std::string::npos) << simulated.LastLine();
+    EXPECT_NE(simulated.LastLine().find("\"androidSent\":[295,101,106,102"), std::string::npos) << simulated.LastLine();
+    EXPECT_EQ(java.LastLine(), simulated.LastLine());
+    EXPECT_EQ(java.err.find("WARNING"), std::string::npos) << java.err;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AndroidJvmRun, SigtermAndSigintEndARunThroughTheJavaVmWithTheSummaryAndExitStatusZero)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::string dir = TestApp::MakeTempDir();
+        RunningGame game("--headless --scene Game --mode 1 --start --summary --data-dir " + dir + " --android jvm:" +
+                         DARTSLICE_SOURCE_DIR "/assets/Settings/AndroidPeers/Vivo.json");
+        ASSERT_TRUE(game.WaitFor("关卡模式")) << game.Output();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        GameRun r = game.Stop(signal);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find(signal == SIGINT ? "Stopping on SIGINT" : "Stopping on SIGTERM"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("{\"frames\":"), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/prefs.db-journal"));
+        std::filesystem::remove_all(dir);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/android/AndroidBridge.h"
 #include "engine/android/internal/Jni.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 
 #include <iterator>
 #include <mutex>
@@ -85,6 +86,11 @@ void JNICALL WarnInGame(JNIEnv* env, jclass, jstring text)
     }
 }
 
+// Desktop peers ask the game's clock while the game calls them (its own thread).
+jdouble JNICALL GameRealTimeNow(JNIEnv*, jclass) { return jdouble(Time::realtimeSinceStartup); }
+
+jlong JNICALL GameFrameNow(JNIEnv*, jclass) { return jlong(Time::frameCount); }
+
 bool FindMethod(JNIEnv* env, jmethodID& out, bool isStatic, const char* name, const char* signature, std::string& error)
 {
     out = isStatic ? env->GetStaticMethodID(ids.master, name, signature) : env->GetMethodID(ids.master, name, signature);
@@ -111,7 +117,7 @@ bool CacheIds(JNIEnv* env, std::string& error)
     bool ok = FindMethod(env, ids.current, true, "current", "()Lcom/vorpa/minigame/MessageMaster;", error) &&
               FindMethod(env, ids.send, false, "SendGameMessageToPlatform", "(ILjava/lang/String;)V", error) &&
               FindMethod(env, ids.getInfo, false, "getInfo", "()Ljava/lang/String;", error) &&
-              FindMethod(env, ids.poll, false, "poll", "(D)V", error) &&
+              FindMethod(env, ids.poll, false, "poll", "(DJ)V", error) &&
               FindMethod(env, ids.uninstall, true, "uninstall", "()V", error) &&
               FindMethod(env, ids.videoScreenEnded, false, "videoScreenEnded", "(JI)V", error);
     if (ok) {
@@ -119,10 +125,14 @@ bool CacheIds(JNIEnv* env, std::string& error)
         char videoName[] = "videoScreenToGame", videoSig[] = "(IZ)V";
         char openName[] = "openVideoScreenInGame", openSig[] = "(JID)V";
         char warnName[] = "warnInGame", warnSig[] = "(Ljava/lang/String;)V";
+        char timeName[] = "gameRealTimeNow", timeSig[] = "()D";
+        char frameName[] = "gameFrameNow", frameSig[] = "()J";
         const JNINativeMethod natives[] = {{sendName, sendSig, reinterpret_cast<void*>(&SendMessageToGame)},
                                            {videoName, videoSig, reinterpret_cast<void*>(&VideoScreenToGame)},
                                            {openName, openSig, reinterpret_cast<void*>(&OpenVideoScreenInGame)},
-                                           {warnName, warnSig, reinterpret_cast<void*>(&WarnInGame)}};
+                                           {warnName, warnSig, reinterpret_cast<void*>(&WarnInGame)},
+                                           {timeName, timeSig, reinterpret_cast<void*>(&GameRealTimeNow)},
+                                           {frameName, frameSig, reinterpret_cast<void*>(&GameFrameNow)}};
         if (env->RegisterNatives(ids.master, natives, jint(std::size(natives))) != JNI_OK) {
             env->ExceptionClear();
             error = "cannot register the native methods of MessageMaster";
@@ -222,7 +232,7 @@ void JniAndroidSide::Poll(double realTime, long frame)
     if (activity) {
         if (JNIEnv* env = Jni::Env(static_cast<JavaVM*>(vm))) {
             Jni::Frame local(env);
-            if (local) env->CallVoidMethod(static_cast<jobject>(activity), ids.poll, jdouble(realTime));
+            if (local) env->CallVoidMethod(static_cast<jobject>(activity), ids.poll, jdouble(realTime), jlong(frame));
             std::string error;
             if (Jni::Failed(env, "poll()", error)) Debug::LogError("Android side: " + error);
         }

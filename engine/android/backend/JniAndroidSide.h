@@ -38,8 +38,8 @@ public:
     bool HasActivity() const override { return activity != nullptr; }
     void SendGameMessageToPlatform(int id, std::optional<std::string> text) override;
     std::string GetInfo() override;
-    // Gives the Java side the frame's real time and runs what its threads left for the main thread
-    // (video screens, log lines).
+    // Gives the Java side the frame's real time and number, and runs what its threads left for the
+    // main thread (video screens, log lines).
     void Poll(double realTime, long frame) override;
     // Tells the Java handler how the stand-in video screen it asked for ended.
     void VideoScreenEnded(long serial, int code) override;

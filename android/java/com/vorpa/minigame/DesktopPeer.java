@@ -7,8 +7,8 @@ import java.util.List;
  * The desktop's stand-in for the channel SDKs, answering as the game's simulated peer does: the
  * game reads the peer file and hands over its replies (message id, result code, delay in seconds of
  * the game's real-time clock, whether the video hook runs meanwhile, a raw text, repeats). A reply
- * is due `delay` seconds after its message, never before the game's next frame, and reaches the
- * game in the frame it falls due. A "screen" reply opens the game's stand-in video screen instead:
+ * is due `delay` seconds after its message by the game's clock, never in the frame it was asked
+ * in, and reaches the game in the frame it falls due. A "screen" reply opens the game's stand-in video screen instead:
  * its end decides the code (1 watched, 0 closed early) and starts the delay; one video at a time.
  */
 public final class DesktopPeer implements MessageMaster.Handler {
@@ -34,6 +34,7 @@ public final class DesktopPeer implements MessageMaster.Handler {
         String message;
         boolean video;
         double at;
+        long askedFrame;
     }
 
     private final String info;
@@ -43,7 +44,6 @@ public final class DesktopPeer implements MessageMaster.Handler {
     private final List<String> receivedTexts = new ArrayList<>();
     private Showing showing;
     private long nextSerial = 1;
-    private double now;
 
     public DesktopPeer(String info) {
         this.info = info;
@@ -74,7 +74,7 @@ public final class DesktopPeer implements MessageMaster.Handler {
         Reply r = replies.get(id);
         if (r == null) return;
         if (!r.screen) {
-            schedule(id, r.code, r);
+            schedule(master, id, r.code, r);
             if (r.video) master.showVideoScreen(id, true);
             return;
         }
@@ -95,10 +95,12 @@ public final class DesktopPeer implements MessageMaster.Handler {
         if (showing == null || showing.serial != serial) return;
         Showing ended = showing;
         showing = null;
-        schedule(ended.id, code, ended.reply);
+        schedule(master, ended.id, code, ended.reply);
     }
 
-    private void schedule(int id, int code, Reply r) {
+    private void schedule(MessageMaster master, int id, int code, Reply r) {
+        double now = master.gameRealTime();
+        long frame = master.gameFrame();
         String message = r.text != null ? r.text : "{\"iMsgId\":" + id + ",\"iPararm1\":" + code + "}";
         for (int k = 0; k < r.repeat; ++k) {
             Due d = new Due();
@@ -106,6 +108,7 @@ public final class DesktopPeer implements MessageMaster.Handler {
             d.message = message;
             d.video = r.video && !r.screen && k == 0;
             d.at = now + r.delay + k * r.interval;
+            d.askedFrame = frame;
             pending.add(d);
         }
     }
@@ -116,13 +119,12 @@ public final class DesktopPeer implements MessageMaster.Handler {
     }
 
     @Override
-    public synchronized void poll(MessageMaster master, double realTime) {
-        now = realTime;
+    public synchronized void poll(MessageMaster master, double realTime, long frame) {
         // Oldest first: replies due in the same frame arrive in the order they were asked for.
         boolean sent = false;
         for (java.util.Iterator<Due> it = pending.iterator(); it.hasNext();) {
             Due d = it.next();
-            if (realTime + 1e-9 < d.at) continue;
+            if (frame <= d.askedFrame || realTime + 1e-9 < d.at) continue;
             it.remove();
             if (d.video) master.showVideoScreen(d.id, false);
             master.sendToGame(d.message);

@@ -19,8 +19,11 @@ public final class MessageMaster {
         /** The platform information as a JSON text. */
         String platformInfo();
 
-        /** The game's frame clock in seconds of real time, once per frame, on the game's thread. */
-        default void poll(MessageMaster master, double realTime) {}
+        /**
+         * Once per frame on the game's thread, before the game handles what arrived: its real-time
+         * clock in seconds and its frame number.
+         */
+        default void poll(MessageMaster master, double realTime, long frame) {}
 
         /** The game's stand-in video screen `serial` ended: watched (1) or closed early (0). */
         default void videoScreenEnded(MessageMaster master, long serial, int code) {}
@@ -74,8 +77,21 @@ public final class MessageMaster {
         return handler.platformInfo();
     }
 
-    public void poll(double realTime) {
-        handler.poll(this, realTime);
+    public void poll(double realTime, long frame) {
+        handler.poll(this, realTime, frame);
+    }
+
+    /**
+     * The game's real-time clock in seconds and its frame number at this moment (desktop peers
+     * time their replies by them). Only on the game's thread: inside onGameMessage, poll or
+     * videoScreenEnded.
+     */
+    public double gameRealTime() {
+        return gameRealTimeNow();
+    }
+
+    public long gameFrame() {
+        return gameFrameNow();
     }
 
     public void videoScreenEnded(long serial, int code) {
@@ -162,4 +178,8 @@ public final class MessageMaster {
     private static native void openVideoScreenInGame(long serial, int id, double seconds);
 
     private static native void warnInGame(String text);
+
+    private static native double gameRealTimeNow();
+
+    private static native long gameFrameNow();
 }
