@@ -17,7 +17,7 @@ deps:
 
 build: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDARTSLICE_TESTS=OFF > /dev/null
-	cmake --build build/release -j $(JOBS) --target dartslice
+	cmake --build build/release -j $(JOBS) --target dartslice services-standin
 
 run: build
 	@./scripts/run-game $(RUN_ARGS)
