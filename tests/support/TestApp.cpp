@@ -1,6 +1,8 @@
 #include "tests/support/TestApp.h"
 
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,4 +65,14 @@ void TestApp::StepSeconds(double seconds)
     do {
         app->Step();
     } while (engine::World::Get().ScaledClock() + 1e-9 < end && ++guard < 1000000);
+}
+
+int CommittedInt(const char* key, const std::string& db)
+{
+    engine::PrefsStore other;
+    if (!other.Open(db.empty() ? engine::PlayerPrefs::FilePath() : db)) return -2;
+    const engine::PrefsStore::Value* v = other.Find(key);
+    int out = v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : -1;
+    other.Close();
+    return out;
 }

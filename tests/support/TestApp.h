@@ -46,3 +46,7 @@ private:
     std::unique_ptr<engine::LogCapture> capture;
     std::unique_ptr<App> app;
 };
+
+// What another reader of a store's file sees: the committed integer under `key`, -1 when there is
+// none (or a value of another kind), -2 when the file cannot be opened. The open store's file by default.
+int CommittedInt(const char* key, const std::string& db = {});

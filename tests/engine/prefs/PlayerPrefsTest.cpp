@@ -404,15 +404,7 @@ TEST(PlayerPrefs, ALockedStoreIsWaitedForAndNeverSetAside)
 namespace {
 
 // What another reader of the file sees: the committed value of `key`, or -1.
-int OnDisk(const std::string& db, const char* key)
-{
-    PrefsStore other;
-    if (!other.Open(db)) return -2;
-    const PrefsStore::Value* v = other.Find(key);
-    int out = v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : -1;
-    other.Close();
-    return out;
-}
+int OnDisk(const std::string& db, const char* key) { return CommittedInt(key, db); }
 
 TEST(PlayerPrefs, ATransactionCommitsItsKeysTogetherOnceAtItsEnd)
 {

@@ -329,16 +329,6 @@ TEST_F(LevelFlow, TheArenaHoldsWhatFallsOnItAndTheTrashTakesWhatFallsOff)
 
 namespace {
 
-int CommittedInt(const char* key)
-{
-    PrefsStore other;
-    if (!other.Open(PlayerPrefs::FilePath())) return -2;
-    const PrefsStore::Value* v = other.Find(key);
-    int out = v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : -1;
-    other.Close();
-    return out;
-}
-
 // One win, one durable save: the reward is never on disk without the advanced level (a kill
 // between two commits would have paid the level again on replay).
 TEST_F(LevelFlow, AWinSavesTheRewardAndTheNextLevelInOneCommit)

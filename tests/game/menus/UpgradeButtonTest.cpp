@@ -109,16 +109,6 @@ TEST(UpgradeButton, PriceComesFromTheRowAfterTheLevelOr9999)
 
 namespace {
 
-int CommittedInt(const char* key)
-{
-    PrefsStore other;
-    if (!other.Open(PlayerPrefs::FilePath())) return -2;
-    const PrefsStore::Value* v = other.Find(key);
-    int out = v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : -1;
-    other.Close();
-    return out;
-}
-
 // One purchase, one durable save: at no moment are the coins spent on disk without the level.
 TEST(UpgradeButton, APurchaseSavesTheCoinsAndTheLevelInOneCommit)
 {
