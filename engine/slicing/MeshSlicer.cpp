@@ -166,6 +166,15 @@ struct MeshSlicer::Impl {
     std::vector<uint32_t> loopPoints, loopStart;
     std::vector<double> loopArea;
     std::vector<uint32_t> loopParent;
+    std::vector<double> loopBox; // per loop: least and greatest u (mirrored), v
+    // A big outer loop's edges by rows of v: rowStart (per row, from rowBase) into rowEdges (from
+    // edgeBase), each edge named by the loop point it ends at.
+    struct RowIndex {
+        uint32_t rowBase = 0, edgeBase = 0, rows = 0;
+        double v0 = 0, inv = 0;
+    };
+    std::vector<RowIndex> rowIndex;
+    std::vector<uint32_t> rowStart, rowEdges, rowFill, outerLoops, childStart, children;
     std::vector<Point2d> ringPts;
     std::vector<uint32_t> ringStarts, ringGeo, capTris, orphanVerts;
     PolygonTriangulator triangulator;
@@ -743,30 +752,106 @@ void MeshSlicer::Impl::BuildCap(int k, int capIndex)
     }
     const double areaEps = 1e-12 * size * size;
 
-    // Each hole belongs to the smallest outer loop around it.
+    // Each hole belongs to the smallest outer loop around it. Loops are first told apart by their
+    // boxes; a big outer loop with many holes to place has its edges sorted into rows, so a test
+    // reads only the edges near its row (a slice of cheese has hundreds of holes in one outline).
+    loopBox.resize(loops * 4);
+    size_t holeCount = 0;
+    for (size_t l = 0; l < loops; ++l) {
+        double* box = &loopBox[l * 4];
+        box[0] = box[2] = std::numeric_limits<double>::infinity();
+        box[1] = box[3] = -std::numeric_limits<double>::infinity();
+        for (uint32_t i = loopStart[l]; i < loopStart[l + 1]; ++i) {
+            const Geo& g = geos[loopPoints[i]];
+            box[0] = std::min(box[0], sx * g.u), box[1] = std::max(box[1], sx * g.u);
+            box[2] = std::min(box[2], g.v), box[3] = std::max(box[3], g.v);
+        }
+        if (loopArea[l] < -areaEps) ++holeCount;
+    }
+    rowIndex.assign(loops, RowIndex{});
+    rowStart.clear();
+    rowEdges.clear();
+    auto rowOf = [](const RowIndex& ri, double v) {
+        const double r = (v - ri.v0) * ri.inv;
+        return !(r > 0) ? 0u : r >= double(ri.rows - 1) ? ri.rows - 1 : uint32_t(r);
+    };
+    if (holeCount >= 8)
+        for (size_t l = 0; l < loops; ++l) {
+            const uint32_t b = loopStart[l], e = loopStart[l + 1];
+            if (loopArea[l] <= areaEps || e - b < 64) continue;
+            RowIndex ri;
+            ri.rows = std::min<uint32_t>(4096, (e - b) / 4);
+            ri.v0 = loopBox[l * 4 + 2];
+            ri.inv = ri.rows / std::max(loopBox[l * 4 + 3] - ri.v0, 1e-300);
+            if (!std::isfinite(ri.inv)) continue;
+            ri.rowBase = uint32_t(rowStart.size());
+            rowStart.resize(rowStart.size() + ri.rows + 1, 0);
+            uint32_t* start = &rowStart[ri.rowBase];
+            for (uint32_t i = b, j = e - 1; i < e; j = i++) {
+                const double v0 = geos[loopPoints[i]].v, v1 = geos[loopPoints[j]].v;
+                for (uint32_t r = rowOf(ri, std::min(v0, v1)), r1 = rowOf(ri, std::max(v0, v1)); r <= r1; ++r) ++start[r + 1];
+            }
+            for (uint32_t r = 0; r < ri.rows; ++r) start[r + 1] += start[r];
+            ri.edgeBase = uint32_t(rowEdges.size());
+            rowEdges.resize(rowEdges.size() + start[ri.rows]);
+            rowFill.assign(start, start + ri.rows);
+            for (uint32_t i = b, j = e - 1; i < e; j = i++) {
+                const double v0 = geos[loopPoints[i]].v, v1 = geos[loopPoints[j]].v;
+                for (uint32_t r = rowOf(ri, std::min(v0, v1)), r1 = rowOf(ri, std::max(v0, v1)); r <= r1; ++r)
+                    rowEdges[ri.edgeBase + rowFill[r]++] = i;
+            }
+            rowIndex[l] = ri;
+        }
+    // Whether the edge from loop point j to loop point i crosses the ray from (px, py) to +u.
+    auto crosses = [&](uint32_t i, uint32_t j, double px, double py) {
+        const Geo& p = geos[loopPoints[i]];
+        const Geo& q = geos[loopPoints[j]];
+        const double pu = sx * p.u, qu = sx * q.u;
+        return (p.v > py) != (q.v > py) && px < (qu - pu) * (py - p.v) / (q.v - p.v) + pu;
+    };
     auto inside = [&](size_t l, double px, double py) {
+        const double* box = &loopBox[l * 4];
+        if (px < box[0] || px > box[1] || py < box[2] || py > box[3]) return false;
         bool in = false;
         const uint32_t b = loopStart[l], e = loopStart[l + 1];
-        for (uint32_t i = b, j = e - 1; i < e; j = i++) {
-            const Geo& p = geos[loopPoints[i]];
-            const Geo& q = geos[loopPoints[j]];
-            const double pu = sx * p.u, qu = sx * q.u;
-            if ((p.v > py) != (q.v > py) && px < (qu - pu) * (py - p.v) / (q.v - p.v) + pu) in = !in;
+        const RowIndex& ri = rowIndex[l];
+        if (ri.rows == 0) {
+            for (uint32_t i = b, j = e - 1; i < e; j = i++)
+                if (crosses(i, j, px, py)) in = !in;
+            return in;
+        }
+        const uint32_t r = rowOf(ri, py);
+        for (uint32_t k = rowStart[ri.rowBase + r]; k < rowStart[ri.rowBase + r + 1]; ++k) {
+            const uint32_t i = rowEdges[ri.edgeBase + k];
+            if (crosses(i, i > b ? i - 1 : e - 1, px, py)) in = !in;
         }
         return in;
     };
     loopParent.assign(loops, NONE);
+    outerLoops.clear();
+    for (size_t l = 0; l < loops; ++l)
+        if (loopArea[l] > areaEps) outerLoops.push_back(uint32_t(l));
     for (size_t h = 0; h < loops; ++h) {
         if (loopArea[h] >= -areaEps) continue;
         const Geo& p = geos[loopPoints[loopStart[h]]];
         const Geo& q = geos[loopPoints[loopStart[h] + 1]];
         const double px = sx * (p.u + q.u) * 0.5, py = (p.v + q.v) * 0.5;
-        for (size_t o = 0; o < loops; ++o) {
-            if (loopArea[o] <= areaEps || loopArea[o] < -loopArea[h]) continue;
+        for (uint32_t o : outerLoops) {
+            if (loopArea[o] < -loopArea[h]) continue;
             if (loopParent[h] != NONE && loopArea[o] >= loopArea[loopParent[h]]) continue;
             if (inside(o, px, py)) loopParent[h] = uint32_t(o);
         }
     }
+
+    // The holes of each outer loop, in loop order.
+    childStart.assign(loops + 1, 0);
+    for (size_t h = 0; h < loops; ++h)
+        if (loopParent[h] != NONE) ++childStart[loopParent[h] + 1];
+    for (size_t l = 0; l < loops; ++l) childStart[l + 1] += childStart[l];
+    children.resize(childStart[loops]);
+    rowFill.assign(childStart.begin(), childStart.end() - 1);
+    for (size_t h = 0; h < loops; ++h)
+        if (loopParent[h] != NONE) children[rowFill[loopParent[h]]++] = uint32_t(h);
 
     const float uvScale = float(1.0 / size);
     const Vector3 capNormal = k == UPPER ? Vector3{float(-n.x), float(-n.y), float(-n.z)} : Vector3{float(n.x), float(n.y), float(n.z)};
@@ -801,8 +886,7 @@ void MeshSlicer::Impl::BuildCap(int k, int capIndex)
         };
         addRing(o);
         if (outer)
-            for (size_t h = 0; h < loops; ++h)
-                if (loopParent[h] == o) addRing(h);
+            for (uint32_t c = childStart[o]; c < childStart[o + 1]; ++c) addRing(children[c]);
         capTris.clear();
         triangulator.Triangulate(ringPts.data(), ringPts.size(), ringStarts.data(), ringStarts.size(), capTris, noise, ringGeo.data());
         if (!orphan) {

@@ -170,6 +170,7 @@ void PolygonTriangulator::Triangulate(const Point2d* points, size_t pointCount, 
     std::sort(holeQueue.begin(), holeQueue.end(), [&](uint32_t a, uint32_t b) {
         return nodes[a].x < nodes[b].x || (nodes[a].x == nodes[b].x && nodes[a].y < nodes[b].y);
     });
+    backtrack = holeQueue.size() >= BRIDGE_GRID_MIN;
     if (holeQueue.size() >= BRIDGE_GRID_MIN) BuildBridgeGrid(outer);
     for (uint32_t hole : holeQueue) outer = EliminateHole(hole, outer);
     bridgeGrid = false;
@@ -505,7 +506,7 @@ void PolygonTriangulator::BuildGrid()
     gridItems.resize(reflex.size());
     for (uint32_t p : reflex) {
         size_t c = cellOf(p);
-        gridItems[gridStart[c] + gridCount[c]++] = p;
+        gridItems[gridStart[c] + gridCount[c]++] = GridItem{nodes[p].x, nodes[p].y, p};
     }
     reflex.clear();
 }
@@ -555,9 +556,15 @@ bool PolygonTriangulator::IsEar(uint32_t ear)
     for (int cy = cy0; cy <= cy1; ++cy)
         for (int cx = cx0; cx <= cx1; ++cx) {
             const size_t cell = size_t(cy) * size_t(gridW) + size_t(cx);
-            uint32_t* items = gridItems.data() + gridStart[cell];
+            GridItem* items = gridItems.data() + gridStart[cell];
             for (uint32_t k = 0; k < gridCount[cell];) {
-                const uint32_t p = items[k];
+                // The box test reads the copy in the grid, not the node: most items fail it.
+                const GridItem& item = items[k];
+                if (item.x < box[0] || item.x > box[1] || item.y < box[2] || item.y > box[3]) {
+                    ++k;
+                    continue;
+                }
+                const uint32_t p = item.p;
                 if (dead(p)) {
                     items[k] = items[--gridCount[cell]];
                     continue;
@@ -609,9 +616,9 @@ void PolygonTriangulator::ClipRing(uint32_t ear, std::vector<uint32_t>& triangle
             RemoveNode(ear);
             Recheck(prev);
             Recheck(next);
-            // The corner before is the likeliest ear now: trying it first keeps the walks short
-            // where most corners are blocked (sections with many holes).
-            ear = prev;
+            // With many holes most corners are blocked, and the corner before is the likeliest
+            // ear now; otherwise skipping the next corner gives fewer slivers.
+            ear = backtrack ? prev : nodes[next].next;
             stop = ear;
             continue;
         }

@@ -82,7 +82,12 @@ private:
     std::vector<uint32_t> reflex;  // nodes that may block an ear: reflex or flat when last checked
     // Big rings keep their initial reflex nodes in a uniform grid, so an ear test only looks near
     // the ear; `reflex` then holds just the nodes added later.
-    std::vector<uint32_t> gridItems, gridStart, gridCount;
+    struct GridItem {
+        double x, y;
+        uint32_t p;
+    };
+    std::vector<GridItem> gridItems;
+    std::vector<uint32_t> gridStart, gridCount;
     double gridMinX = 0, gridMinY = 0, gridInv = 0;
     int gridW = 0, gridH = 0;
 
@@ -106,6 +111,7 @@ private:
     std::vector<uint32_t> work;    // sub-polygons waiting to be clipped
     uint32_t ringCounter = 0;
     double flat = 0;
+    bool backtrack = false; // after a clip, try the corner before first (many holes)
 };
 
 } // namespace engine

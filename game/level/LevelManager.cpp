@@ -199,6 +199,7 @@ Enemy* LevelManager::MonsterEnemy(GameObject* instance)
 Routine LevelManager::SpawnMonstersRoutine()
 {
     while (isLevelActive) {
+        SweepSpentMonsters();
         int alive = 0;
         for (auto& m : activeMonsters) {
             Enemy* e = MonsterEnemy(m.Get());
@@ -238,7 +239,25 @@ void LevelManager::HandleEnemyDeath(Enemy* enemy)
 {
     auto it = std::find_if(activeMonsters.begin(), activeMonsters.end(),
                            [&](const Ref<GameObject>& m) { return m && MonsterEnemy(m.Get()) == enemy; });
-    if (it != activeMonsters.end()) activeMonsters.erase(it);
+    if (it != activeMonsters.end()) {
+        spentMonsters.push_back(*it);
+        activeMonsters.erase(it);
+    }
+}
+
+void LevelManager::SweepSpentMonsters()
+{
+    size_t kept = 0;
+    for (auto& m : spentMonsters) {
+        GameObject* instance = m.Get();
+        if (!instance) continue;
+        if (instance->transform()->ChildCount() == 0) {
+            Destroy(instance);
+            continue;
+        }
+        spentMonsters[kept++] = m;
+    }
+    spentMonsters.resize(kept);
 }
 
 void LevelManager::ClearMonsters()
@@ -251,4 +270,7 @@ void LevelManager::ClearMonsters()
         Destroy(instance);
     }
     activeMonsters.clear();
+    for (auto& m : spentMonsters)
+        if (GameObject* instance = m.Get()) Destroy(instance);
+    spentMonsters.clear();
 }

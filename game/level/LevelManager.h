@@ -33,6 +33,9 @@ public:
     int gameMode = 1;
     engine::RoutineHandle monsterSpawnRoutine;
     std::vector<engine::Ref<engine::GameObject>> activeMonsters;
+    // Monsters whose figure has died: their root stays while its cut pieces lie there, and goes
+    // once it holds nothing.
+    std::vector<engine::Ref<engine::GameObject>> spentMonsters;
     bool isCompleting = false;
 
     void StartLevel(bool isStart);
@@ -62,6 +65,7 @@ private:
     engine::Vector3 GetRandomSpawnPosition();
     void HandleEnemyDeath(Enemy* enemy);
     void ClearMonsters();
+    void SweepSpentMonsters();
     // The end-screen choices all resume normal time and end the run first.
     void EndRun();
     static Enemy* MonsterEnemy(engine::GameObject* instance);

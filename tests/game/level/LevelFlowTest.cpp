@@ -353,3 +353,28 @@ TEST_F(LevelFlow, AWinSavesTheRewardAndTheNextLevelInOneCommit)
 }
 
 } // namespace
+
+namespace {
+
+// A long infinite run: the root a monster was spawned in goes once its figure has died and its
+// cut pieces are gone, so the level holds about as many objects after forty deaths as after ten.
+TEST_F(LevelFlow, AnInfiniteRunKeepsNoRootsOfDeadMonsters)
+{
+    Start(GameScene(2, 1.0 / 20));
+    flow->StartLevel(true);
+    World::Get().FindWithTag("Player")->transform()->SetPosition({0.f, 1.2f, -1000.f});
+    size_t early = 0;
+    for (int wave = 0; wave < 40; ++wave) {
+        if (wave == 10) early = flow->currentLevel->transform()->ChildCount();
+        app->Step();
+        KillAllEnemies();
+        app->StepSeconds(flow->monsterSpawnInterval);
+    }
+    ASSERT_TRUE(flow->isLevelActive);
+    EXPECT_LE(flow->currentLevel->transform()->ChildCount(), early + size_t(flow->maxMonstersOnScreen));
+    flow->FailLevel();
+    app->Step();
+    EXPECT_TRUE(flow->spentMonsters.empty());
+}
+
+} // namespace
