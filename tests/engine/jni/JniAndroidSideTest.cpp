@@ -1,7 +1,8 @@
 // The JNI side against a real Java VM and our Java receiver: the desktop peer answers as the
 // simulated one does (later frames, main thread, in order, real-time delays, the video screen),
 // texts cross intact both ways, replies from many Java threads at once, Java exceptions logged,
-// native threads attached as daemons and detached. Every test fails if -Xcheck:jni warned.
+// native threads attached as daemons and detached, no local or global reference left behind. Every
+// test fails if -Xcheck:jni warned.
 #include "engine/android/AndroidBridge.h"
 #include "engine/android/backend/DesktopJavaPeer.h"
 #include "engine/android/backend/JniAndroidSide.h"
@@ -210,6 +211,29 @@ TEST_F(JniAndroidSideTest, NativeThreadsAttachAsDaemonsAndDetachWhenTheyEnd)
     AndroidBridge::SendGameMessageToPlatform(4);
     ASSERT_TRUE(Received(2));
     EXPECT_EQ(receiver->got.back().text, "0"); // no thread of that name is left
+}
+
+TEST_F(JniAndroidSideTest, ManyCallsFromANativeThreadKeepNoReferencesAndAGoneSideLetsItsReceiverGo)
+{
+    JniAndroidSide* side = UseJavaHandler(ECHO, "Bridge", "OnMessage");
+    ASSERT_TRUE(side);
+    // Every local reference is freed call by call: -Xcheck:jni warns past a frame's capacity.
+    std::thread native([side] {
+        for (int i = 0; i < 5000; ++i) {
+            side->SendGameMessageToPlatform(5, "飞镖🎯 " + std::to_string(i));
+            side->GetInfo();
+        }
+    });
+    native.join();
+    EXPECT_EQ(AndroidBridge::GetInfo(), "飞镖🎯 4999");
+    EXPECT_TRUE(JvmHost::Warnings().empty());
+
+    AndroidBridge::SendGameMessageToPlatform(6); // the handler keeps a weak reference to this receiver
+    ASSERT_TRUE(Received(1));
+    ASSERT_TRUE(UseJavaHandler(ECHO, "Bridge", "OnMessage")); // the side and its receiver go
+    AndroidBridge::SendGameMessageToPlatform(7);
+    ASSERT_TRUE(Received(2));
+    EXPECT_EQ(receiver->got.back().text, "collected"); // no global reference of ours holds it
 }
 
 TEST_F(JniAndroidSideTest, WithoutAReceiverSendsAreSilentAndInfoIsEmpty)

@@ -1,6 +1,7 @@
 package com.vorpa.minigame.test;
 
 import com.vorpa.minigame.MessageMaster;
+import java.lang.ref.WeakReference;
 import java.util.concurrent.CountDownLatch;
 
 /**
@@ -11,6 +12,7 @@ import java.util.concurrent.CountDownLatch;
  * instead, "throw" makes it throw.
  */
 public final class EchoPeer implements MessageMaster.Handler {
+    private static volatile WeakReference<MessageMaster> kept = new WeakReference<>(null);
     private volatile String last = "";
 
     @Override
@@ -21,6 +23,11 @@ public final class EchoPeer implements MessageMaster.Handler {
             case 2 -> throw new IllegalStateException("peer failed on " + text);
             case 3 -> burst(master, text);
             case 4 -> master.sendToGame(Integer.toString(liveThreads("dartslice native")));
+            case 6 -> {
+                kept = new WeakReference<>(master);
+                master.sendToGame("seen");
+            }
+            case 7 -> master.sendToGame(collected() ? "collected" : "alive");
             default -> {}
         }
     }
@@ -54,6 +61,18 @@ public final class EchoPeer implements MessageMaster.Handler {
             sender.start();
         }
         go.countDown();
+    }
+
+    private static boolean collected() {
+        for (int i = 0; i < 50 && kept.get() != null; ++i) {
+            System.gc();
+            try {
+                Thread.sleep(10);
+            } catch (InterruptedException e) {
+                break;
+            }
+        }
+        return kept.get() == null;
     }
 
     private static int liveThreads(String name) {
