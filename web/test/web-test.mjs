@@ -3,7 +3,7 @@
 //      button opens the menu (audio runs after that first touch);
 //   2. the menu appears, and its picture matches the desktop's offscreen picture of the menu;
 //   3. a scripted autoplay run wins a level, and its sounds reach the page's audio output;
-//   4. the progress it saved survives a page reload;
+//   4. the progress it saved survives a page reload, and a visit that cannot read it leaves it be;
 //   5. the game's HTTP requests reach the stand-in services through the browser (--services URL);
 //   6. in a desktop window the canvas keeps the game's aspect;
 //   7. on a phone-sized screen (a fresh profile) the canvas fills the screen at the device's pixel
@@ -202,7 +202,10 @@ try {
   while (!(await t.storageSettled()) && Date.now() < settleEnd) await sleep(100);
   check("the saves are stored in the browser", await t.storageSettled());
   if (opt.services) {
-    const asked = await (await fetch(opt.services + "/requests")).json();
+    let asked = [];
+    for (let i = 0; i < 3; i++) { // (the test's own question is asked again if the connection drops)
+      try { asked = await (await fetch(opt.services + "/requests")).json(); break; } catch (e) { await sleep(500); }
+    }
     check("the game's requests reach the services through the browser", asked.includes("/config/remote.json"),
           asked.join(" "));
   }
@@ -213,11 +216,43 @@ try {
   check("progress survives a reload", back.currentLevel === saved.currentLevel && back.coins === saved.coins,
         `level ${back.currentLevel} (saved ${saved.currentLevel}), coins ${back.coins} (saved ${saved.coins})`);
 
+  // A visit that cannot read the stored progress (the browser's storage fails to open once)
+  // plays on from nothing, and leaves the stored progress as it was for the next visit.
+  await page.goto("about:blank"); // (the game in this tab would store its own copy meanwhile)
+  const unreadable = await browser.newPage();
+  await unreadable.setViewport({width: Number(opt.width), height: Number(opt.height), deviceScaleFactor: 1, hasTouch: true});
+  await unreadable.evaluateOnNewDocument(() => {
+    const open = IDBFactory.prototype.open;
+    let failed = false;
+    IDBFactory.prototype.open = function(...a) {
+      if (failed || a[0] !== "/data") return open.apply(this, a); // the data folder's database
+      failed = true;
+      throw new DOMException("the test keeps the storage shut once", "UnknownError");
+    };
+  });
+  await unreadable.bringToFront();
+  const u = pageTools(unreadable, "console-unreadable.log");
+  await unreadable.goto(opt.url, {waitUntil: "load"});
+  const fresh = await u.waitFor("the first scene without the stored progress", s => s.scene === "Start", opt.timeout);
+  await u.tapButton(AGREE);
+  await u.waitFor("the menu without the stored progress", s => s.scene === "Menu", 60);
+  await sleep(2000); // the agreement and the menu's first start are saved meanwhile
+  const unreadError = await unreadable.evaluate(() => Module.dartsliceStorage.error);
+  await unreadable.close();
+  await page.bringToFront();
+  await page.goto(opt.url, {waitUntil: "load"});
+  const kept = await t.waitFor("the next visit", s => s.scene === "Menu" || s.scene === "Start", opt.timeout);
+  check("a visit that cannot read the stored progress leaves it as it was",
+        fresh.currentLevel === 1 && !!unreadError && kept.currentLevel === saved.currentLevel && kept.coins === saved.coins,
+        `that visit: level ${fresh.currentLevel} (${unreadError || "no error"}); next: level ${kept.currentLevel}, coins ${kept.coins}`);
+
   // 5. A desktop window, wider than a phone: the canvas keeps the game's 9:16, centred, and the
   // game draws at the new size.
+  await t.waitFor("the menu", s => s.scene === "Menu", 60);
   await page.setViewport({width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true});
   await sleep(1500);
   const wide = await t.canvas();
+  await t.button("/Canvas/TitlePanel/StartSelectButton");
   const gameWide = await page.evaluate(p => window.dartsliceWidget(p), "/Canvas/TitlePanel/StartSelectButton");
   check("a desktop window keeps the game's aspect, centred",
         wide.height === 720 && Math.abs(wide.width - 405) <= 1 && Math.abs(wide.x + wide.width / 2 - 640) <= 1 &&

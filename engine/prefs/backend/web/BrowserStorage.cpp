@@ -36,8 +36,12 @@ EM_JS(void, dartslice_storage_mount, (const char* folder), {
     });
     FS.syncfs(true, function(err) {
         if (err) {
+            // Storing this visit's files would replace the stored ones the game could not read:
+            // what is stored stays as it is, and this visit's progress is kept for the visit only.
             s.error = String(err);
-            console.error("Earlier saved progress could not be read: " + s.error);
+            s.flush = function() {};
+            console.error("Earlier saved progress could not be read (" + s.error +
+                          "): it is left as it is, and this visit's progress is kept for this visit only");
         }
         s.ready = true;
     });
