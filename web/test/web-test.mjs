@@ -7,7 +7,8 @@
 //   5. the game's HTTP requests reach the stand-in services through the browser (--services URL);
 //   6. in a desktop window the canvas keeps the game's aspect;
 //   7. on a phone-sized screen (a fresh profile) the canvas fills the screen at the device's pixel
-//      ratio, a second finger presses nothing, and touches alone agree, start and win a level.
+//      ratio, a second finger presses nothing, refusing the agreement ends the game with a way
+//      back in, and touches alone agree, start and win a level.
 // Reports start-up time and frames per second. Prints "N passed, N failed" at the end.
 //
 //   node web-test.mjs --url http://127.0.0.1:PORT/ --reference DIR --out DIR [--services URL]
@@ -294,6 +295,18 @@ try {
   await sleep(1500);
   const stayed = await p.summary();
   check("a second finger presses nothing", stayed.scene === "Start", `scene ${stayed.scene}`);
+  // 不同意 (refuse) quits the game, as it closes the app on a phone; the page then offers the
+  // way back in, and a touch on it brings the agreement back.
+  await p.tapButton("/QZR/Canvas/pag_Protocol/Panel/pag_btn/btn_no");
+  await p.waitFor("the game to end after the refusal", s => s.phase === "ended", 60);
+  await sleep(500);
+  const offer = await phone.$eval("#ended", e => ({shown: getComputedStyle(e).display !== "none", text: e.innerText}));
+  await phone.screenshot({path: path.join(opt.out, "phone-refused.png")});
+  const again = await phone.$eval("#again", b => { const r = b.getBoundingClientRect(); return {x: r.x + r.width / 2, y: r.y + r.height / 2}; });
+  await Promise.all([phone.waitForNavigation({waitUntil: "load"}), phone.touchscreen.tap(again.x, again.y)]);
+  const reopened = await p.waitFor("the agreement after coming back", s => s.scene === "Start", opt.timeout);
+  check("refusing ends the game and the page offers the way back", offer.shown && reopened.phase === "running",
+        `${offer.text.replace(/\s+/g, " ")} -> scene ${reopened.scene}`);
   await p.listen();
   await p.tapButton(AGREE);
   await p.waitFor("the menu on the phone", s => s.scene === "Menu", 60);
