@@ -262,11 +262,11 @@ try {
   await t.shot("desktop-menu.png");
   await page.close();
 
-  // 6. A phone: a fresh browser profile on a 390x844 screen at three device pixels per CSS pixel,
+  // 6. A phone: a fresh browser profile on a 390x844 screen at two device pixels per CSS pixel,
   // played with touches only, as a player would.
   const phoneProfile = await browser.createBrowserContext();
   const phone = await phoneProfile.newPage();
-  await phone.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+  await phone.setViewport({width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
   const p = pageTools(phone, "console-phone.log");
   const tp0 = Date.now();
   await phone.goto(opt.url, {waitUntil: "load"});
@@ -275,7 +275,7 @@ try {
   const screen = await p.canvas();
   check("the canvas fills the phone's screen at its pixel ratio",
         screen.x === 0 && screen.y === 0 && screen.width === 390 && screen.height === 844 &&
-        screen.pixelsWide === 1170 && screen.pixelsHigh === 2532,
+        screen.pixelsWide === 780 && screen.pixelsHigh === 1688,
         `canvas ${screen.width}x${screen.height} at ${screen.x},${screen.y}, drawn ${screen.pixelsWide}x${screen.pixelsHigh}`);
   await sleep(2000);
   await p.shot("phone-consent.png");
