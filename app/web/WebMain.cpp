@@ -8,12 +8,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
 #include "engine/core/backend/web/BrowserFrames.h"
+#include "engine/core/backend/web/BrowserPage.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/backend/web/BrowserStorage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-
-#include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <memory>
@@ -59,16 +58,6 @@ extern "C" const char* dartslice_widget(const char* path)
     return out.c_str();
 }
 
-// The page takes over once the game has ended (the player refused the agreement, which quits the
-// game as it closes the app on a phone, or the game could not start): a browser tab cannot close
-// itself, so the page offers to come back in.
-namespace {
-void TellThePageTheGameEnded(bool started)
-{
-    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0 != 0); }, started ? 1 : 0);
-}
-} // namespace
-
 int main(int argc, char** argv)
 {
     Options opts;
@@ -93,7 +82,7 @@ int main(int argc, char** argv)
             if (!g_app->Init()) {
                 engine::Debug::LogError("The game could not start");
                 g_phase = Phase::Ended;
-                TellThePageTheGameEnded(false);
+                engine::BrowserPage::GameEnded(false);
                 return false;
             }
         }
@@ -103,7 +92,8 @@ int main(int argc, char** argv)
         if (g_app->options().summary) std::printf("%s\n", g_summary.c_str());
         g_app->Shutdown(); // saves, and so stores the progress in the browser
         g_phase = Phase::Ended;
-        TellThePageTheGameEnded(true);
+        // The game quits when the player refuses the agreement, as the app closes on a phone.
+        engine::BrowserPage::GameEnded(true);
         return false;
     });
     return 0;

@@ -1,6 +1,7 @@
 #include "engine/core/backend/web/BrowserFrames.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/backend/web/BrowserPage.h"
 
 #include <emscripten/emscripten.h>
 
@@ -18,8 +19,10 @@ void OneFrame(void* arg)
         more = (*frame)();
     } catch (const std::exception& e) {
         Debug::LogError(std::string("The game stopped: ") + e.what());
+        BrowserPage::GameEnded(false);
     } catch (...) {
         Debug::LogError("The game stopped: unknown exception");
+        BrowserPage::GameEnded(false);
     }
     if (!more) emscripten_cancel_main_loop();
 }

@@ -9,8 +9,8 @@ namespace engine {
 class BrowserFrames {
 public:
     // Calls `frame` once per animation frame until it returns false. Returns at once; the page
-    // keeps running after main has returned. An exception escaping `frame` is logged and stops
-    // the loop.
+    // keeps running after main has returned. An exception escaping `frame` is logged, stops
+    // the loop and tells the page the game ended on an error.
     static void Run(std::function<bool()> frame);
 };
 
