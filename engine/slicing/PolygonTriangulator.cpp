@@ -559,8 +559,14 @@ bool PolygonTriangulator::IsEar(uint32_t ear)
             GridItem* items = gridItems.data() + gridStart[cell];
             for (uint32_t k = 0; k < gridCount[cell];) {
                 // The box test reads the copy in the grid, not the node: most items fail it.
+                // The box and triangle tests read the copy in the grid, not the node: most items
+                // fail them.
                 const GridItem& item = items[k];
-                if (item.x < box[0] || item.x > box[1] || item.y < box[2] || item.y > box[3]) {
+                const double x = item.x, y = item.y;
+                if (x < box[0] || x > box[1] || y < box[2] || y > box[3] ||
+                    (nc.x - x) * (na.y - y) - (na.x - x) * (nc.y - y) < tol[2] ||
+                    (na.x - x) * (nb.y - y) - (nb.x - x) * (na.y - y) < tol[0] ||
+                    (nb.x - x) * (nc.y - y) - (nc.x - x) * (nb.y - y) < tol[1]) {
                     ++k;
                     continue;
                 }
