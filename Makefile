@@ -22,8 +22,13 @@ build: deps
 run: build
 	@./scripts/run-game $(RUN_ARGS)
 
+# The sanitizer build is clang's (about twice as fast to compile as gcc's here) and also holds the
+# fuzz targets, so that CI's short fuzz runs need no build of their own.
+CLANG = -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld-14
+
 test-build: deps
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDARTSLICE_SANITIZE=ON > /dev/null
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug $(CLANG) -DDARTSLICE_SANITIZE=ON -DDARTSLICE_FUZZ=ON \
+		-DDARTSLICE_FUZZ_COVERAGE=-fsanitize-coverage=inline-8bit-counters,pc-table > /dev/null
 	cmake --build build/test -j $(JOBS)
 
 test: test-build
@@ -57,13 +62,18 @@ web: web-build
 test-web: web-build test-build
 	@./scripts/test-web
 # --- end browser build
+# FUZZ_BUILD=test runs the targets of the sanitizer test build (unoptimised: for short runs, as in CI);
+# FUZZ_JOBS runs that many targets at once.
+FUZZ_BUILD ?= fuzz
+FUZZ_JOBS ?= 1
+
 fuzz-build: deps
-	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DDARTSLICE_TESTS=OFF -DDARTSLICE_FUZZ=ON > /dev/null
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) \
+		-DDARTSLICE_TESTS=OFF -DDARTSLICE_SANITIZE=ON -DDARTSLICE_FUZZ=ON > /dev/null
 	cmake --build build/fuzz -j $(JOBS)
 
-fuzz: fuzz-build
-	FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/run-fuzz
+fuzz: $(if $(filter test,$(FUZZ_BUILD)),test-build,fuzz-build)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) FUZZ_DIR=build/$(FUZZ_BUILD) ./scripts/run-fuzz
 
 soak: build test-build
 	./scripts/soak

@@ -152,7 +152,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             o.servicesFile = v;
         } else if (a == "--android") {
             if (!next(v)) return false;
-            o.androidFile = v == "none" ? "" : v; // "none": the editor channel, as without the option
+            o.androidFile = std::strcmp(v, "none") == 0 ? "" : v; // "none": the editor channel, as without the option
         // --- end net/android
         // --- soak
         } else if (a == "--sample") {

@@ -24,7 +24,7 @@ web_library(PkgConfig::SDL2 INCLUDES "${P}/include/SDL2;${P}/include"
 # WebGL 2 is OpenGL ES 3.0; Emscripten's GL library is linked by the options of the page.
 web_library(PkgConfig::GLES)
 web_library(PkgConfig::BULLET INCLUDES "${P}/include/bullet;${P}/include"
-  LIBS BulletSoftBody BulletDynamics BulletCollision LinearMath)
+  LIBS BulletDynamics BulletCollision LinearMath)
 web_library(SQLite::SQLite3 INCLUDES "${P}/include" LIBS sqlite3)
 web_library(glm::glm INCLUDES "${P}/include")
 web_library(nlohmann_json::nlohmann_json INCLUDES "${P}/include")

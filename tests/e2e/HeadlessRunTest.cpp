@@ -32,4 +32,14 @@ TEST(HeadlessRun, SecondsOfGameTimeAndBadOptions)
     std::filesystem::remove_all(dir);
 }
 
+TEST(HeadlessRun, AndroidNoneIsTheEditorChannelWithoutAnError)
+{
+    std::string dir = TestApp::MakeTempDir();
+    GameRun r = RunGameWithErrors("--headless --frames 5 --android none --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("editor channel"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Android side"), std::string::npos) << r.err;
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

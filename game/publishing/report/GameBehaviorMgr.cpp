@@ -182,7 +182,7 @@ void GameBehaviorMgr::UserActiveReport()
     if (PlayerPrefs::GetInt(ACTIVE_KEY) == 1 || activeReportInFlight || !isBuyUser) return;
     activeReportInFlight = true;
     // Recorded once the service has taken the report, so a failed one is sent again next start.
-    StartRoutine(ReportAction("active", [this] {
+    StartRoutine(ReportAction("active", [] {
         PlayerPrefs::SetInt(ACTIVE_KEY, 1);
         PlayerPrefs::Save();
     }));
