@@ -50,8 +50,9 @@ EMENV = NODE_PATH=/usr/share/nodejs EMCC_SKIP_SANITY_CHECK=1
 web-deps: deps
 	@JOBS=$(JOBS) WEB_DEPS=$(abspath $(WEB_DEPS)) ./scripts/setup-web-deps > /dev/null
 
+# Optimised for size (the compressed .wasm must stay under 2 MB; -O3 made it some 90 KB bigger).
 web-build: web-deps
-	$(EMENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DDARTSLICE_TESTS=OFF \
+	$(EMENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DDARTSLICE_TESTS=OFF \
 		-DWEB_DEPS_PREFIX=$(abspath $(WEB_DEPS))/prefix > /dev/null
 	$(EMENV) cmake --build build/web-cmake -j $(JOBS) --target dartslice_web
 	@./scripts/web-sizes
