@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"\"presses\":2", "\"scene\":\"Game\"", "\"timeScale\":0.1", "\"panel\":null", "\"levelActive\":true"}},
         Flow{"PauseThenResume", "--scene Game --mode 1 --frames 400" + START + PAUSE + RESUME,
              {"\"presses\":3", "\"timeScale\":1,", "\"panel\":null"}},
+        // The top bar stays in front of the start overlay: before a level its round button goes
+        // back to the menu.
+        Flow{"PauseBeforeTheLevelGoesBackToTheMenu", "--scene Game --mode 1 --frames 400" + PAUSE,
+             {"\"presses\":1", "\"scene\":\"Menu\"", "\"timeScale\":1,"}},
         // A button that never comes up is never pressed, and neither is any after it.
         Flow{"WaitsForTheButton", "--scene Game --mode 1 --frames 200 --press /Canvas/EndUI/LoseObj/RestartButton" + START,
              {"\"presses\":0", "\"levelActive\":false"}},

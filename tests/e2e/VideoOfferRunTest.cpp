@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         Offer{"GameCoinOffer",
               " --seconds 16" + TO_GAME + " --press /Canvas/MainUI/StartButton --press /Canvas/HUD/TopBar/CoinAddButton" + CONFIRM, {}, Coins,
               "500", "0"},
+        // The same button on the start overlay, before the level.
+        Offer{"GameCoinOfferBeforeTheLevel", " --seconds 16" + TO_GAME + " --press /Canvas/HUD/TopBar/CoinAddButton" + CONFIRM, {},
+              Coins, "500", "0"},
         // Energy below the top: ten points for a video.
         Offer{"EnergyRefill", " --seconds 12 --press /Canvas/EnergyPanel/PowerTag/add --press /Canvas/EnergyPanel/PowerAdd/BtnYes",
               {{"power", 5}}, Power, "15", "5"},
