@@ -157,6 +157,9 @@ struct MeshSlicer::Impl {
     };
     std::vector<Seg> segs[2];
     uint32_t triangleCount[2] = {0, 0};
+    // Every outline edge of one piece is an edge of the other run the other way (nothing of the
+    // mesh lies on the plane): the upper cap is then the lower one turned over.
+    bool mirrored = true;
 
     // Cap building.
     std::vector<uint32_t> outStart, outEdges, onPath, path;
@@ -178,6 +181,16 @@ struct MeshSlicer::Impl {
     std::vector<Point2d> ringPts;
     std::vector<uint32_t> ringStarts, ringGeo, capTris, orphanVerts;
     PolygonTriangulator triangulator;
+    // The lower cap as built: where its triangles and vertices start, and each vertex's point
+    // (orphan-cap vertices face the other way).
+    struct CapCorner {
+        uint32_t geo;
+        bool orphan;
+    };
+    std::vector<CapCorner> capCorners;
+    size_t capTriBegin = 0;
+    uint32_t capVertexBegin = 0;
+    bool capOpen = false; // outlines ran out without closing (or closed only by joining ends)
 
     // Convex hulls.
     QuickHull quickHull;
@@ -189,8 +202,9 @@ struct MeshSlicer::Impl {
     bool Classify(const Plane& plane);
     void AssignSideVertices();
     void SplitTriangles();
-    void JoinOpenEnds(int k);
+    bool JoinOpenEnds(int k);
     void BuildCap(int k, int capIndex);
+    void MirrorCap(int capIndex);
     void EmitLoop(int k, size_t from);
     void BuildHull(int k, ConvexHull& hull);
 
@@ -428,6 +442,7 @@ bool MeshSlicer::Impl::Run(const Mesh& mesh, const Plane& plane, int capSubMesh,
     geos.clear();
     segs[0].clear();
     segs[1].clear();
+    mirrored = true;
     triangleCount[0] = triangleCount[1] = 0;
     cutTable.Reset(guess);
     geoTable.Reset(guess);
@@ -435,8 +450,9 @@ bool MeshSlicer::Impl::Run(const Mesh& mesh, const Plane& plane, int capSubMesh,
     SplitTriangles();
     if (triangleCount[UPPER] == 0 || triangleCount[LOWER] == 0) return false;
 
-    BuildCap(UPPER, capIndex);
     BuildCap(LOWER, capIndex);
+    if (mirrored && !capOpen) MirrorCap(capIndex);
+    else BuildCap(UPPER, capIndex);
     out.capSubMesh = capIndex;
     for (Mesh* m : piece) {
         m->RecalculateBounds();
@@ -536,6 +552,7 @@ void MeshSlicer::Impl::SplitTriangles()
                                       n.z * (e1.x * e2.y - e1.y * e2.x);
                 const int k = facing >= 0 ? LOWER : UPPER;
                 Tri(k, *idx[k], Vert(k, v[0]), Vert(k, v[1]), Vert(k, v[2]));
+                mirrored = false;
                 for (int e = 0; e < 3; ++e) OnPlaneEdge(k, GeoOfVertex(v[e]), GeoOfVertex(v[(e + 1) % 3]));
                 continue;
             }
@@ -544,6 +561,7 @@ void MeshSlicer::Impl::SplitTriangles()
                 const int k = neg == 0 ? UPPER : LOWER;
                 Tri(k, *idx[k], Vert(k, v[0]), Vert(k, v[1]), Vert(k, v[2]));
                 if (zero == 2) {
+                    mirrored = false;
                     int off = sg[0] != 0 ? 0 : (sg[1] != 0 ? 1 : 2);
                     uint32_t from = v[(off + 1) % 3], to = v[(off + 2) % 3];
                     OnPlaneEdge(k, GeoOfVertex(from), GeoOfVertex(to));
@@ -593,7 +611,8 @@ void MeshSlicer::Impl::SplitTriangles()
 // Exporters often leave seams a hair apart (a ring's last column a float step off its first): an
 // outline stopping at a point while another starts within the tolerance continues there, so such
 // a mesh still gets its cap. A truly open surface has no start that near and stays open.
-void MeshSlicer::Impl::JoinOpenEnds(int k)
+// True when some outline stays open (joined or not).
+bool MeshSlicer::Impl::JoinOpenEnds(int k)
 {
     std::vector<Seg>& sg = segs[k];
     const uint32_t G = uint32_t(geos.size());
@@ -608,7 +627,8 @@ void MeshSlicer::Impl::JoinOpenEnds(int k)
         if (netOut[g] < 0) openEnds.push_back(g);
         else if (netOut[g] > 0) openStarts.push_back(g);
     }
-    if (openEnds.empty() || openStarts.empty() || openEnds.size() * openStarts.size() > 4000000) return;
+    if (openEnds.empty() && openStarts.empty()) return false;
+    if (openEnds.empty() || openStarts.empty() || openEnds.size() * openStarts.size() > 4000000) return true;
     bool merged = false;
     const double tol2 = eps * eps;
     for (uint32_t end : openEnds) {
@@ -633,20 +653,24 @@ void MeshSlicer::Impl::JoinOpenEnds(int k)
         netOut[end] += netOut[best];
         netOut[best] = 0;
     }
-    if (!merged) return;
+    if (!merged) return true;
     size_t w = 0;
     for (const Seg& e : sg) {
         const Seg r{alias[e.from], alias[e.to]};
         if (r.from != r.to) sg[w++] = r;
     }
     sg.resize(w);
+    return true;
 }
 
 void MeshSlicer::Impl::BuildCap(int k, int capIndex)
 {
     Mesh& m = *piece[k];
     std::vector<uint32_t>& cap = m.subMeshes[size_t(capIndex)];
-    JoinOpenEnds(k);
+    capTriBegin = cap.size();
+    capVertexBegin = uint32_t(m.vertices.size());
+    capCorners.clear();
+    capOpen = JoinOpenEnds(k);
     const std::vector<Seg>& sg = segs[k];
     const uint32_t E = uint32_t(sg.size());
     const uint32_t G = uint32_t(geos.size());
@@ -859,6 +883,7 @@ void MeshSlicer::Impl::BuildCap(int k, int capIndex)
         Geo& geo = geos[g];
         if (geo.cap[k] == NONE) {
             geo.cap[k] = uint32_t(m.vertices.size());
+            capCorners.push_back(CapCorner{g, false});
             m.vertices.push_back(Vector3{float(geo.p.x), float(geo.p.y), float(geo.p.z)});
             if (hasNormals) m.normals.push_back(capNormal);
             if (hasUv) m.uv.push_back(Vector2{float(sx * geo.u) * uvScale + 0.5f, float(geo.v) * uvScale + 0.5f});
@@ -897,6 +922,7 @@ void MeshSlicer::Impl::BuildCap(int k, int capIndex)
                 if (orphanVerts[i] == NONE) {
                     const Geo& g = geos[ringGeo[i]];
                     orphanVerts[i] = uint32_t(m.vertices.size());
+                    capCorners.push_back(CapCorner{ringGeo[i], true});
                     m.vertices.push_back(Vector3{float(g.p.x), float(g.p.y), float(g.p.z)});
                     if (hasNormals) m.normals.push_back(-capNormal);
                     if (hasUv) m.uv.push_back(Vector2{float(-sx * g.u) * uvScale + 0.5f, float(g.v) * uvScale + 0.5f});
@@ -904,6 +930,30 @@ void MeshSlicer::Impl::BuildCap(int k, int capIndex)
                 cap.push_back(orphanVerts[i]);
             }
         }
+    }
+}
+
+// The upper cap from the lower one: the same triangles wound the other way, on vertices of their
+// own (normal and texture coordinates as the upper cap's frame gives them).
+void MeshSlicer::Impl::MirrorCap(int capIndex)
+{
+    Mesh& m = *piece[UPPER];
+    const std::vector<uint32_t>& from = piece[LOWER]->subMeshes[size_t(capIndex)];
+    std::vector<uint32_t>& cap = m.subMeshes[size_t(capIndex)];
+    const uint32_t base = uint32_t(m.vertices.size());
+    const float uvScale = float(1.0 / size);
+    const Vector3 capNormal{float(-n.x), float(-n.y), float(-n.z)};
+    for (const CapCorner& c : capCorners) {
+        const Geo& g = geos[c.geo];
+        m.vertices.push_back(Vector3{float(g.p.x), float(g.p.y), float(g.p.z)});
+        if (hasNormals) m.normals.push_back(c.orphan ? -capNormal : capNormal);
+        if (hasUv) m.uv.push_back(Vector2{float(c.orphan ? g.u : -g.u) * uvScale + 0.5f, float(g.v) * uvScale + 0.5f});
+    }
+    const uint32_t shift = base - capVertexBegin;
+    for (size_t t = capTriBegin; t + 2 < from.size(); t += 3) {
+        cap.push_back(from[t] + shift);
+        cap.push_back(from[t + 2] + shift);
+        cap.push_back(from[t + 1] + shift);
     }
 }
 

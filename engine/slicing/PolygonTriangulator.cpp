@@ -48,7 +48,7 @@ bool PolygonTriangulator::Convex(uint32_t p, uint32_t q, uint32_t r) const
 uint32_t PolygonTriangulator::AddNode(uint32_t i, uint32_t id, double x, double y)
 {
     uint32_t n = uint32_t(nodes.size());
-    nodes.push_back(Node{x, y, i, id, n, n, 0, false, false, false, NONE, NONE, NONE});
+    nodes.push_back(Node{x, y, i, id, n, n, 0, false, false, false, NONE, NONE, NONE, NONE});
     return n;
 }
 
@@ -538,6 +538,10 @@ bool PolygonTriangulator::IsEar(uint32_t ear)
                            -flat * (std::fabs(nc.x - nb.x) + std::fabs(nc.y - nb.y)),
                            -flat * (std::fabs(na.x - nc.x) + std::fabs(na.y - nc.y))};
     auto dead = [&](uint32_t p) { return nodes[p].removed || !nodes[p].blocking; };
+    // The walk comes back to blocked corners lap after lap: what blocked one last time mostly
+    // still does.
+    uint32_t& blocker = nodes[ear].blocker;
+    if (blocker != NONE && !dead(blocker) && Blocks(blocker, a, ear, c, box, tol)) return false;
 
     // Nodes that became convex (or were clipped) can never block an ear again: drop them.
     for (size_t k = 0; k < reflex.size();) {
@@ -548,7 +552,10 @@ bool PolygonTriangulator::IsEar(uint32_t ear)
             continue;
         }
         ++k;
-        if (Blocks(p, a, ear, c, box, tol)) return false;
+        if (Blocks(p, a, ear, c, box, tol)) {
+            blocker = p;
+            return false;
+        }
     }
     if (gridW == 0) return true;
     const int cx0 = ClampCell((box[0] - gridMinX) * gridInv, gridW), cx1 = ClampCell((box[1] - gridMinX) * gridInv, gridW);
@@ -558,7 +565,6 @@ bool PolygonTriangulator::IsEar(uint32_t ear)
             const size_t cell = size_t(cy) * size_t(gridW) + size_t(cx);
             GridItem* items = gridItems.data() + gridStart[cell];
             for (uint32_t k = 0; k < gridCount[cell];) {
-                // The box test reads the copy in the grid, not the node: most items fail it.
                 // The box and triangle tests read the copy in the grid, not the node: most items
                 // fail them.
                 const GridItem& item = items[k];
@@ -576,7 +582,10 @@ bool PolygonTriangulator::IsEar(uint32_t ear)
                     continue;
                 }
                 ++k;
-                if (Blocks(p, a, ear, c, box, tol)) return false;
+                if (Blocks(p, a, ear, c, box, tol)) {
+                    blocker = p;
+                    return false;
+                }
             }
         }
     return true;
@@ -622,9 +631,20 @@ void PolygonTriangulator::ClipRing(uint32_t ear, std::vector<uint32_t>& triangle
             RemoveNode(ear);
             Recheck(prev);
             Recheck(next);
-            // With many holes most corners are blocked, and the corner before is the likeliest
-            // ear now; otherwise skipping the next corner gives fewer slivers.
-            ear = backtrack ? prev : nodes[next].next;
+            // With many holes most corners are blocked, and a corner beside the clip is the
+            // likeliest ear now: the one whose ear closes with the shorter diagonal, so that a
+            // corridor is cut into a strip rather than a fan of ever longer slivers (each of
+            // which the ear test would read end to end). Otherwise skipping the next corner gives
+            // fewer slivers.
+            if (backtrack) {
+                const Node &pp = nodes[nodes[prev].prev], &nn = nodes[nodes[next].next];
+                const Node &np = nodes[prev], &nx = nodes[next];
+                const double viaPrev = (pp.x - nx.x) * (pp.x - nx.x) + (pp.y - nx.y) * (pp.y - nx.y);
+                const double viaNext = (nn.x - np.x) * (nn.x - np.x) + (nn.y - np.y) * (nn.y - np.y);
+                ear = viaPrev <= viaNext ? prev : next;
+            } else {
+                ear = nodes[next].next;
+            }
             stop = ear;
             continue;
         }

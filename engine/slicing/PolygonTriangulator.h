@@ -41,6 +41,7 @@ private:
         // Flat points taken out of the outline onto the edge from this node to the next, in order
         // (first, last, and for a taken-out node the one after it).
         uint32_t chainFirst, chainLast, chainNext;
+        uint32_t blocker; // the point that last kept this corner from being an ear, or none
     };
     struct Chain {
         uint32_t first, last;

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <tuple>
 
 using namespace engine;
 using namespace slicetest;
@@ -318,8 +320,22 @@ TEST(MeshSlicer, CrossingPointsInterpolateNormalsAndUvs)
         }
     }
     EXPECT_GT(checked, 20);
-    // Cap vertices carry the cap's own normal.
-    for (uint32_t i : lo.subMeshes[size_t(hull->capSubMesh)]) EXPECT_NEAR(Vector3::Dot(lo.normals[i], plane.normal), 1.f, 1e-5f);
+    // Cap vertices carry the cap's own normal, and each cap shows the same picture, one seen from
+    // behind: at the same point, u is mirrored and v is the same.
+    const Mesh& up = *hull->upperMesh;
+    const auto& loCap = lo.subMeshes[size_t(hull->capSubMesh)];
+    const auto& upCap = up.subMeshes[size_t(hull->capSubMesh)];
+    ASSERT_EQ(upCap.size(), loCap.size());
+    for (uint32_t i : loCap) EXPECT_NEAR(Vector3::Dot(lo.normals[i], plane.normal), 1.f, 1e-5f);
+    for (uint32_t i : upCap) EXPECT_NEAR(Vector3::Dot(up.normals[i], plane.normal), -1.f, 1e-5f);
+    std::map<std::tuple<float, float, float>, Vector2> loUv;
+    for (uint32_t i : loCap) loUv[{lo.vertices[i].x, lo.vertices[i].y, lo.vertices[i].z}] = lo.uv[i];
+    for (uint32_t i : upCap) {
+        auto it = loUv.find({up.vertices[i].x, up.vertices[i].y, up.vertices[i].z});
+        ASSERT_NE(it, loUv.end());
+        EXPECT_NEAR(up.uv[i].x, 1.f - it->second.x, 1e-5f);
+        EXPECT_EQ(up.uv[i].y, it->second.y);
+    }
 }
 
 TEST(MeshSlicer, FarFromTheOriginCutsLikeNearIt)
