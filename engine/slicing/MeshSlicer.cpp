@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace engine {
 
@@ -107,6 +108,49 @@ struct D3 {
     double x, y, z;
 };
 
+// Writes triangles over an index list from its start, growing it only when the list it had is
+// full: a list reused from an earlier cut keeps its room and nothing is zeroed again, and a
+// triangle costs three stores instead of three checked appends. Finish cuts the list to what was
+// written.
+struct TriangleWriter {
+    std::vector<uint32_t>* list = nullptr;
+    uint32_t* data = nullptr;
+    size_t room = 0, n = 0;
+
+    void Start(std::vector<uint32_t>& l)
+    {
+        list = &l;
+        data = l.data();
+        room = l.size();
+        n = 0;
+    }
+    // Room for `count` more indices.
+    void Ensure(size_t count)
+    {
+        if (n + count > room) Grow(count);
+    }
+    void Put(uint32_t a, uint32_t b, uint32_t c)
+    {
+        data[n] = a;
+        data[n + 1] = b;
+        data[n + 2] = c;
+        n += 3;
+    }
+    size_t Finish()
+    {
+        list->resize(n);
+        return n / 3;
+    }
+    [[gnu::noinline]] void Grow(size_t count)
+    {
+        size_t want = std::max(n + count, room + room / 4 + 1024);
+        if (n + count <= list->capacity()) want = std::min(want, list->capacity()); // no new block
+        list->resize(want);
+        data = list->data();
+        room = want;
+    }
+};
+
 } // namespace
 
 struct MeshSlicer::Impl {
@@ -202,6 +246,7 @@ struct MeshSlicer::Impl {
     bool Classify(const Plane& plane);
     void AssignSideVertices();
     void SplitTriangles();
+    [[gnu::noinline]] void SplitMixed(const uint32_t v[3], const int sg[3], TriangleWriter w[2]);
     bool JoinOpenEnds(int k);
     void BuildCap(int k, int capIndex);
     void MirrorCap(int capIndex);
@@ -310,21 +355,15 @@ struct MeshSlicer::Impl {
         if (fromGeo != toGeo) segs[k].push_back(Seg{toGeo, fromGeo});
     }
 
-    void Tri(int k, std::vector<uint32_t>& idx, uint32_t a, uint32_t b, uint32_t c)
-    {
-        idx.push_back(a);
-        idx.push_back(b);
-        idx.push_back(c);
-        ++triangleCount[k];
-    }
+    void Tri(TriangleWriter& out, uint32_t a, uint32_t b, uint32_t c) { out.Put(a, b, c); }
 
     // A part of a split triangle; a part with two corners in the same place (only a degenerate
     // source triangle gives one) is left out, its neighbours meet without it.
-    void Part(int k, std::vector<uint32_t>& idx, uint32_t a, uint32_t b, uint32_t c)
+    void Part(int k, TriangleWriter& out, uint32_t a, uint32_t b, uint32_t c)
     {
         const std::vector<Vector3>& v = piece[k]->vertices;
         if (v[a] == v[b] || v[b] == v[c] || v[a] == v[c]) return;
-        Tri(k, idx, a, b, c);
+        out.Put(a, b, c);
     }
 };
 
@@ -430,9 +469,10 @@ bool MeshSlicer::Impl::Run(const Mesh& mesh, const Plane& plane, int capSubMesh,
         if (hasNormals) m->normals.reserve(reserveVerts);
         if (hasUv) m->uv.reserve(reserveVerts);
         m->subMeshes.resize(size_t(outSubMeshes));
+        // The source's own sub-meshes are written over from their start (see TriangleWriter).
         for (int s = 0; s < outSubMeshes; ++s) {
-            m->subMeshes[size_t(s)].clear();
             if (s < sourceSubMeshes) m->subMeshes[size_t(s)].reserve(mesh.subMeshes[size_t(s)].size() * 3 / 5 + 48);
+            else m->subMeshes[size_t(s)].clear();
         }
     }
 
@@ -476,41 +516,51 @@ void MeshSlicer::Impl::AssignSideVertices()
 {
     const uint32_t V = vertexCount;
     for (auto& r : remap) r.resize(V);
-    uint32_t* r0 = remap[UPPER].data();
-    uint32_t* r1 = remap[LOWER].data();
-    const int8_t* sd = side.data();
     Mesh& up = *piece[UPPER];
     Mesh& lo = *piece[LOWER];
     up.vertices.resize(sideCount[UPPER]);
     lo.vertices.resize(sideCount[LOWER]);
-    Vector3* pu = up.vertices.data();
-    Vector3* pl = lo.vertices.data();
-    const Vector3* vs = src->vertices.data();
-    uint32_t iu = 0, il = 0;
-    for (uint32_t i = 0; i < V; ++i) {
-        const int8_t s = sd[i];
-        if (s > 0) {
-            r0[i] = iu;
-            r1[i] = NONE;
-            pu[iu++] = vs[i];
-        } else if (s < 0) {
-            r0[i] = NONE;
-            r1[i] = il;
-            pl[il++] = vs[i];
-        } else {
-            r0[i] = r1[i] = NONE;
-        }
-    }
-    auto copy = [&](auto& to0, auto& to1, const auto& from) {
-        to0.resize(sideCount[UPPER]);
-        to1.resize(sideCount[LOWER]);
+    if (hasNormals) up.normals.resize(sideCount[UPPER]), lo.normals.resize(sideCount[LOWER]);
+    if (hasUv) up.uv.resize(sideCount[UPPER]), lo.uv.resize(sideCount[LOWER]);
+    // One sweep copies whatever the source has, so each kind of attribute gets its own loop body.
+    auto sweep = [&](auto withNormals, auto withUv) {
+        uint32_t* r0 = remap[UPPER].data();
+        uint32_t* r1 = remap[LOWER].data();
+        const int8_t* sd = side.data();
+        const Vector3* vs = src->vertices.data();
+        const Vector3* ns = src->normals.data();
+        const Vector2* ts = src->uv.data();
+        Vector3 *pu = up.vertices.data(), *pl = lo.vertices.data();
+        Vector3 *nu = up.normals.data(), *nl = lo.normals.data();
+        Vector2 *tu = up.uv.data(), *tl = lo.uv.data();
+        uint32_t iu = 0, il = 0;
         for (uint32_t i = 0; i < V; ++i) {
-            if (r0[i] != NONE) to0[r0[i]] = from[i];
-            else if (r1[i] != NONE) to1[r1[i]] = from[i];
+            const int8_t s = sd[i];
+            if (s > 0) {
+                r0[i] = iu;
+                r1[i] = NONE;
+                pu[iu] = vs[i];
+                if constexpr (decltype(withNormals)::value) nu[iu] = ns[i];
+                if constexpr (decltype(withUv)::value) tu[iu] = ts[i];
+                ++iu;
+            } else if (s < 0) {
+                r0[i] = NONE;
+                r1[i] = il;
+                pl[il] = vs[i];
+                if constexpr (decltype(withNormals)::value) nl[il] = ns[i];
+                if constexpr (decltype(withUv)::value) tl[il] = ts[i];
+                ++il;
+            } else {
+                r0[i] = r1[i] = NONE;
+            }
         }
     };
-    if (hasNormals) copy(up.normals, lo.normals, src->normals);
-    if (hasUv) copy(up.uv, lo.uv, src->uv);
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (hasNormals && hasUv) sweep(Yes{}, Yes{});
+    else if (hasNormals) sweep(Yes{}, No{});
+    else if (hasUv) sweep(No{}, Yes{});
+    else sweep(No{}, No{});
 }
 
 void MeshSlicer::Impl::SplitTriangles()
@@ -520,92 +570,121 @@ void MeshSlicer::Impl::SplitTriangles()
     const uint32_t* r0 = remap[UPPER].data();
     const uint32_t* r1 = remap[LOWER].data();
     const int sourceSubMeshes = int(src->subMeshes.size());
+    TriangleWriter w[2];
     for (int s = 0; s < sourceSubMeshes; ++s) {
-        const std::vector<uint32_t>& tris = src->subMeshes[size_t(s)];
-        std::vector<uint32_t>& up = piece[UPPER]->subMeshes[size_t(s)];
-        std::vector<uint32_t>& lo = piece[LOWER]->subMeshes[size_t(s)];
-        std::vector<uint32_t>* idx[2] = {&up, &lo};
-        const size_t count = tris.size() / 3 * 3;
+        const uint32_t* tris = src->subMeshes[size_t(s)].data();
+        const size_t count = src->subMeshes[size_t(s)].size() / 3 * 3;
+        w[UPPER].Start(piece[UPPER]->subMeshes[size_t(s)]);
+        w[LOWER].Start(piece[LOWER]->subMeshes[size_t(s)]);
+        // Most triangles lie on one side: they are copied through local cursors, which go back to
+        // the writers around the rest.
+        uint32_t *up = w[UPPER].data, *lo = w[LOWER].data;
+        size_t nu = 0, nl = 0, roomU = w[UPPER].room, roomL = w[LOWER].room;
         for (size_t t = 0; t < count; t += 3) {
-            uint32_t v[3] = {tris[t], tris[t + 1], tris[t + 2]};
-            if (v[0] >= V || v[1] >= V || v[2] >= V) continue; // broken index: the triangle is not there
-            if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue; // no area, no edges worth keeping
-            int sg[3] = {sd[v[0]], sd[v[1]], sd[v[2]]};
-            const int sum = sg[0] + sg[1] + sg[2];
-            if (sum == 3) {
-                Tri(UPPER, up, r0[v[0]], r0[v[1]], r0[v[2]]);
+            const uint32_t a = tris[t], b = tris[t + 1], c = tris[t + 2];
+            if (a >= V || b >= V || c >= V) continue; // broken index: the triangle is not there
+            if (a == b || b == c || a == c) continue; // no area, no edges worth keeping
+            const int sa = sd[a], sb = sd[b], sc = sd[c];
+            const int sum = sa + sb + sc;
+            if (sum == 3 && nu + 3 <= roomU) {
+                up[nu] = r0[a], up[nu + 1] = r0[b], up[nu + 2] = r0[c];
+                nu += 3;
                 continue;
             }
-            if (sum == -3) {
-                Tri(LOWER, lo, r1[v[0]], r1[v[1]], r1[v[2]]);
+            if (sum == -3 && nl + 3 <= roomL) {
+                lo[nl] = r1[a], lo[nl + 1] = r1[b], lo[nl + 2] = r1[c];
+                nl += 3;
                 continue;
             }
-            const int pos = (sg[0] > 0) + (sg[1] > 0) + (sg[2] > 0);
-            const int neg = (sg[0] < 0) + (sg[1] < 0) + (sg[2] < 0);
-            const int zero = 3 - pos - neg;
-
-            if (pos == 0 && neg == 0) {
-                // Lying in the plane: it bounds the piece it faces away from.
-                const D3 a = Pos(v[0]), b = Pos(v[1]), c = Pos(v[2]);
-                const D3 e1{b.x - a.x, b.y - a.y, b.z - a.z}, e2{c.x - a.x, c.y - a.y, c.z - a.z};
-                const double facing = n.x * (e1.y * e2.z - e1.z * e2.y) + n.y * (e1.z * e2.x - e1.x * e2.z) +
-                                      n.z * (e1.x * e2.y - e1.y * e2.x);
-                const int k = facing >= 0 ? LOWER : UPPER;
-                Tri(k, *idx[k], Vert(k, v[0]), Vert(k, v[1]), Vert(k, v[2]));
-                mirrored = false;
-                for (int e = 0; e < 3; ++e) OnPlaneEdge(k, GeoOfVertex(v[e]), GeoOfVertex(v[(e + 1) % 3]));
-                continue;
-            }
-            if (neg == 0 || pos == 0) {
-                // On one side, touching the plane at a vertex or along an edge.
-                const int k = neg == 0 ? UPPER : LOWER;
-                Tri(k, *idx[k], Vert(k, v[0]), Vert(k, v[1]), Vert(k, v[2]));
-                if (zero == 2) {
-                    mirrored = false;
-                    int off = sg[0] != 0 ? 0 : (sg[1] != 0 ? 1 : 2);
-                    uint32_t from = v[(off + 1) % 3], to = v[(off + 2) % 3];
-                    OnPlaneEdge(k, GeoOfVertex(from), GeoOfVertex(to));
-                }
-                continue;
-            }
-
-            if (zero == 1) {
-                // One vertex on the plane, the other two on opposite sides: two triangles.
-                const int r = sg[0] == 0 ? 0 : (sg[1] == 0 ? 1 : 2);
-                const uint32_t z = v[r], p = v[(r + 1) % 3], q = v[(r + 2) % 3];
-                const int kp = sd[p] > 0 ? UPPER : LOWER, kq = 1 - kp;
-                const Cut& x = cuts[CutOf(p, q)];
-                Part(kp, *idx[kp], Vert(kp, z), Vert(kp, p), x.out[kp]);
-                Part(kq, *idx[kq], Vert(kq, z), x.out[kq], Vert(kq, q));
-                const uint32_t gz = GeoOfVertex(z);
-                OnPlaneEdge(kp, x.geo, gz);
-                OnPlaneEdge(kq, gz, x.geo);
-                continue;
-            }
-
-            // One vertex alone on its side: a triangle there and a quad on the other side.
-            const int r = (sg[1] == sg[2]) ? 0 : (sg[0] == sg[2] ? 1 : 2);
-            const uint32_t l = v[r], b = v[(r + 1) % 3], c = v[(r + 2) % 3];
-            const int kl = sd[l] > 0 ? UPPER : LOWER, ko = 1 - kl;
-            const uint32_t xab = CutOf(l, b);
-            const uint32_t xca = CutOf(c, l);
-            const Cut& cab = cuts[xab];
-            const Cut& cca = cuts[xca];
-            Part(kl, *idx[kl], Vert(kl, l), cab.out[kl], cca.out[kl]);
-            const uint32_t qa = cab.out[ko], qb = Vert(ko, b), qc = Vert(ko, c), qd = cca.out[ko];
-            // Split the quad along its shorter diagonal.
-            const std::vector<Vector3>& pv = piece[ko]->vertices;
-            if ((pv[qa] - pv[qc]).SqrMagnitude() <= (pv[qb] - pv[qd]).SqrMagnitude()) {
-                Part(ko, *idx[ko], qa, qb, qc);
-                Part(ko, *idx[ko], qa, qc, qd);
-            } else {
-                Part(ko, *idx[ko], qa, qb, qd);
-                Part(ko, *idx[ko], qb, qc, qd);
-            }
-            OnPlaneEdge(kl, cab.geo, cca.geo);
-            OnPlaneEdge(ko, cca.geo, cab.geo);
+            w[UPPER].n = nu;
+            w[LOWER].n = nl;
+            // A source triangle gives each piece at most two.
+            w[UPPER].Ensure(6);
+            w[LOWER].Ensure(6);
+            const uint32_t v[3] = {a, b, c};
+            const int sg[3] = {sa, sb, sc};
+            if (sum == 3) w[UPPER].Put(r0[a], r0[b], r0[c]);
+            else if (sum == -3) w[LOWER].Put(r1[a], r1[b], r1[c]);
+            else SplitMixed(v, sg, w);
+            up = w[UPPER].data, lo = w[LOWER].data;
+            nu = w[UPPER].n, nl = w[LOWER].n;
+            roomU = w[UPPER].room, roomL = w[LOWER].room;
         }
+        w[UPPER].n = nu;
+        w[LOWER].n = nl;
+        triangleCount[UPPER] += uint32_t(w[UPPER].Finish());
+        triangleCount[LOWER] += uint32_t(w[LOWER].Finish());
     }
+}
+
+// A triangle with corners on both sides or on the plane.
+void MeshSlicer::Impl::SplitMixed(const uint32_t v[3], const int sg[3], TriangleWriter w[2])
+{
+    const int8_t* sd = side.data();
+    const int pos = (sg[0] > 0) + (sg[1] > 0) + (sg[2] > 0);
+    const int neg = (sg[0] < 0) + (sg[1] < 0) + (sg[2] < 0);
+    const int zero = 3 - pos - neg;
+
+    if (pos == 0 && neg == 0) {
+        // Lying in the plane: it bounds the piece it faces away from.
+        const D3 a = Pos(v[0]), b = Pos(v[1]), c = Pos(v[2]);
+        const D3 e1{b.x - a.x, b.y - a.y, b.z - a.z}, e2{c.x - a.x, c.y - a.y, c.z - a.z};
+        const double facing = n.x * (e1.y * e2.z - e1.z * e2.y) + n.y * (e1.z * e2.x - e1.x * e2.z) +
+                              n.z * (e1.x * e2.y - e1.y * e2.x);
+        const int k = facing >= 0 ? LOWER : UPPER;
+        Tri(w[k], Vert(k, v[0]), Vert(k, v[1]), Vert(k, v[2]));
+        mirrored = false;
+        for (int e = 0; e < 3; ++e) OnPlaneEdge(k, GeoOfVertex(v[e]), GeoOfVertex(v[(e + 1) % 3]));
+        return;
+    }
+    if (neg == 0 || pos == 0) {
+        // On one side, touching the plane at a vertex or along an edge.
+        const int k = neg == 0 ? UPPER : LOWER;
+        Tri(w[k], Vert(k, v[0]), Vert(k, v[1]), Vert(k, v[2]));
+        if (zero == 2) {
+            mirrored = false;
+            int off = sg[0] != 0 ? 0 : (sg[1] != 0 ? 1 : 2);
+            uint32_t from = v[(off + 1) % 3], to = v[(off + 2) % 3];
+            OnPlaneEdge(k, GeoOfVertex(from), GeoOfVertex(to));
+        }
+        return;
+    }
+
+    if (zero == 1) {
+        // One vertex on the plane, the other two on opposite sides: two triangles.
+        const int r = sg[0] == 0 ? 0 : (sg[1] == 0 ? 1 : 2);
+        const uint32_t z = v[r], p = v[(r + 1) % 3], q = v[(r + 2) % 3];
+        const int kp = sd[p] > 0 ? UPPER : LOWER, kq = 1 - kp;
+        const Cut& x = cuts[CutOf(p, q)];
+        Part(kp, w[kp], Vert(kp, z), Vert(kp, p), x.out[kp]);
+        Part(kq, w[kq], Vert(kq, z), x.out[kq], Vert(kq, q));
+        const uint32_t gz = GeoOfVertex(z);
+        OnPlaneEdge(kp, x.geo, gz);
+        OnPlaneEdge(kq, gz, x.geo);
+        return;
+    }
+
+    // One vertex alone on its side: a triangle there and a quad on the other side.
+    const int r = (sg[1] == sg[2]) ? 0 : (sg[0] == sg[2] ? 1 : 2);
+    const uint32_t l = v[r], b = v[(r + 1) % 3], c = v[(r + 2) % 3];
+    const int kl = sd[l] > 0 ? UPPER : LOWER, ko = 1 - kl;
+    const uint32_t xab = CutOf(l, b);
+    const uint32_t xca = CutOf(c, l);
+    const Cut& cab = cuts[xab];
+    const Cut& cca = cuts[xca];
+    Part(kl, w[kl], Vert(kl, l), cab.out[kl], cca.out[kl]);
+    const uint32_t qa = cab.out[ko], qb = Vert(ko, b), qc = Vert(ko, c), qd = cca.out[ko];
+    // Split the quad along its shorter diagonal.
+    const std::vector<Vector3>& pv = piece[ko]->vertices;
+    if ((pv[qa] - pv[qc]).SqrMagnitude() <= (pv[qb] - pv[qd]).SqrMagnitude()) {
+        Part(ko, w[ko], qa, qb, qc);
+        Part(ko, w[ko], qa, qc, qd);
+    } else {
+        Part(ko, w[ko], qa, qb, qd);
+        Part(ko, w[ko], qb, qc, qd);
+    }
+    OnPlaneEdge(kl, cab.geo, cca.geo);
+    OnPlaneEdge(ko, cca.geo, cab.geo);
 }
 
 // Exporters often leave seams a hair apart (a ring's last column a float step off its first): an

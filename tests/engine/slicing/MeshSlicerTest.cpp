@@ -394,6 +394,17 @@ TEST(MeshSlicer, ReusedOutputAllocatesNothingNewOnceWarm)
     ASSERT_TRUE(slicer.SliceInto(sphere, Plane(Vector3::up(), Vector3{0, 0.12f, 0}), -1, out));
     EXPECT_EQ(out.upperMesh.get(), upper);
     EXPECT_EQ(out.upperMesh->vertices.data(), storage);
+    // Reused lists end up exactly as a fresh cut's, whether they held more or less before.
+    for (float y : {0.6f, -0.5f, 0.2f}) {
+        const Plane plane(Vector3{0.1f, 1.f, 0.2f}, Vector3{0, y, 0});
+        ASSERT_TRUE(slicer.SliceInto(sphere, plane, -1, out));
+        auto fresh = MeshSlicer().Slice(sphere, plane);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(out.upperMesh->subMeshes, fresh->upperMesh->subMeshes);
+        EXPECT_EQ(out.lowerMesh->subMeshes, fresh->lowerMesh->subMeshes);
+        EXPECT_EQ(out.upperMesh->vertices, fresh->upperMesh->vertices);
+        EXPECT_EQ(out.lowerMesh->vertices, fresh->lowerMesh->vertices);
+    }
     // A mesh someone else still holds is never overwritten.
     MeshPtr kept = out.upperMesh;
     ASSERT_TRUE(slicer.SliceInto(sphere, Plane(Vector3::up(), Vector3{0, -0.3f, 0}), -1, out));
