@@ -12,6 +12,7 @@ void Canvas::Reflect(Fields& f)
 {
     f("scaleMode", scaleMode);
     f("referenceResolution", referenceResolution);
+    f("screenMatchMode", screenMatchMode);
     f("matchWidthOrHeight", matchWidthOrHeight);
     f("scaleFactor", scaleFactor);
     f("sortingOrder", sortingOrder);
@@ -24,6 +25,7 @@ float Canvas::PixelScale() const
         return std::isfinite(scaleFactor) && scaleFactor > 0 ? scaleFactor : 1.f;
     float w = float(std::max(Screen::width, 1)), h = float(std::max(Screen::height, 1));
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1.f;
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::min(w / referenceResolution.x, h / referenceResolution.y);
     float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.f, 0.f, 1.f);
     float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
     return std::exp2(logW + (logH - logW) * match);

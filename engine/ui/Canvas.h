@@ -8,12 +8,17 @@
 namespace engine {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How ScaleWithScreenSize takes the scale from the screen: blending the width and height ratios
+// (matchWidthOrHeight), or Expand: the smaller ratio, so the whole reference area is always on
+// screen and a screen of another shape only adds room along one axis.
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{720, 1280};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // 0 follows the width, 1 the height; between, the two ratios are blended logarithmically.
     float matchWidthOrHeight = 0.f;
     // Pixels per unit in ConstantPixelSize mode.
@@ -36,3 +41,4 @@ public:
 } // namespace engine
 
 ENGINE_ENUM_NAMES(engine::CanvasScaleMode, {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}})
+ENGINE_ENUM_NAMES(engine::ScreenMatchMode, {{"MatchWidthOrHeight", 0}, {"Expand", 1}})

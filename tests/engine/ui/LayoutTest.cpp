@@ -65,6 +65,28 @@ TEST_F(Layout, MatchingHeightOrBothBlendsTheScreenRatios)
     EXPECT_NEAR(canvas->PixelScale(), std::sqrt(1.5f * 1080.f / 1280.f), 1e-5f);
 }
 
+TEST_F(Layout, ExpandKeepsTheWholeReferenceAreaOnScreen)
+{
+    canvas->screenMatchMode = ScreenMatchMode::Expand;
+    canvas->matchWidthOrHeight = 0.5f; // not used by Expand
+    struct Case {
+        int w, h;
+        Vector2 size; // the canvas in reference units
+    } cases[] = {
+        {540, 960, {720, 1280}},   // the reference shape
+        {390, 844, {720, 1558.15f}}, // a tall phone: more room below and above
+        {1080, 1080, {1280, 1280}}, // square: more room at the sides
+        {960, 540, {2275.56f, 1280}},
+    };
+    for (const auto& c : cases) {
+        Screen::width = c.w;
+        Screen::height = c.h;
+        Vector2 size = canvas->Size();
+        EXPECT_NEAR(size.x, c.size.x, 0.1f) << c.w << "x" << c.h;
+        EXPECT_NEAR(size.y, c.size.y, 0.1f) << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(Layout, OffsetsMoveOneCornerAndKeepTheOther)
 {
     auto* go = GameObject::Create("panel", canvasObject->transform());
