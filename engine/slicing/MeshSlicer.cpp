@@ -234,6 +234,8 @@ struct MeshSlicer::Impl {
     std::vector<CapCorner> capCorners;
     size_t capTriBegin = 0;
     uint32_t capVertexBegin = 0;
+    uint32_t capStart[2] = {0, 0}; // per piece, where its cap vertices begin (copies of outline points)
+    Vector3 sideMin[2], sideMax[2]; // bounds of each piece's side vertices
     bool capOpen = false; // outlines ran out without closing (or closed only by joining ends)
 
     // Convex hulls.
@@ -494,9 +496,17 @@ bool MeshSlicer::Impl::Run(const Mesh& mesh, const Plane& plane, int capSubMesh,
     if (mirrored && !capOpen) MirrorCap(capIndex);
     else BuildCap(UPPER, capIndex);
     out.capSubMesh = capIndex;
-    for (Mesh* m : piece) {
-        m->RecalculateBounds();
-        m->MarkChanged();
+    // Cap vertices repeat outline points the piece already holds: the bounds need only the side
+    // vertices (measured as they were copied) and the points made on the plane.
+    for (int k = 0; k < 2; ++k) {
+        Mesh& m = *piece[k];
+        Vector3 mn = sideMin[k], mx = sideMax[k];
+        for (uint32_t i = sideCount[k]; i < capStart[k]; ++i) {
+            mn = Vector3::Min(mn, m.vertices[i]);
+            mx = Vector3::Max(mx, m.vertices[i]);
+        }
+        m.bounds.SetMinMax(mn, mx);
+        m.MarkChanged();
     }
     if (buildHulls) {
         BuildHull(UPPER, out.upperConvex);
@@ -534,12 +544,16 @@ void MeshSlicer::Impl::AssignSideVertices()
         Vector3 *nu = up.normals.data(), *nl = lo.normals.data();
         Vector2 *tu = up.uv.data(), *tl = lo.uv.data();
         uint32_t iu = 0, il = 0;
+        const Vector3 big{FLT_MAX, FLT_MAX, FLT_MAX};
+        Vector3 mnU = big, mxU = -big, mnL = big, mxL = -big;
         for (uint32_t i = 0; i < V; ++i) {
             const int8_t s = sd[i];
             if (s > 0) {
                 r0[i] = iu;
                 r1[i] = NONE;
                 pu[iu] = vs[i];
+                mnU = Vector3::Min(mnU, vs[i]);
+                mxU = Vector3::Max(mxU, vs[i]);
                 if constexpr (decltype(withNormals)::value) nu[iu] = ns[i];
                 if constexpr (decltype(withUv)::value) tu[iu] = ts[i];
                 ++iu;
@@ -547,6 +561,8 @@ void MeshSlicer::Impl::AssignSideVertices()
                 r0[i] = NONE;
                 r1[i] = il;
                 pl[il] = vs[i];
+                mnL = Vector3::Min(mnL, vs[i]);
+                mxL = Vector3::Max(mxL, vs[i]);
                 if constexpr (decltype(withNormals)::value) nl[il] = ns[i];
                 if constexpr (decltype(withUv)::value) tl[il] = ts[i];
                 ++il;
@@ -554,6 +570,7 @@ void MeshSlicer::Impl::AssignSideVertices()
                 r0[i] = r1[i] = NONE;
             }
         }
+        sideMin[UPPER] = mnU, sideMax[UPPER] = mxU, sideMin[LOWER] = mnL, sideMax[LOWER] = mxL;
     };
     using Yes = std::true_type;
     using No = std::false_type;
@@ -747,7 +764,7 @@ void MeshSlicer::Impl::BuildCap(int k, int capIndex)
     Mesh& m = *piece[k];
     std::vector<uint32_t>& cap = m.subMeshes[size_t(capIndex)];
     capTriBegin = cap.size();
-    capVertexBegin = uint32_t(m.vertices.size());
+    capVertexBegin = capStart[k] = uint32_t(m.vertices.size());
     capCorners.clear();
     capOpen = JoinOpenEnds(k);
     const std::vector<Seg>& sg = segs[k];
@@ -1019,7 +1036,7 @@ void MeshSlicer::Impl::MirrorCap(int capIndex)
     Mesh& m = *piece[UPPER];
     const std::vector<uint32_t>& from = piece[LOWER]->subMeshes[size_t(capIndex)];
     std::vector<uint32_t>& cap = m.subMeshes[size_t(capIndex)];
-    const uint32_t base = uint32_t(m.vertices.size());
+    const uint32_t base = capStart[UPPER] = uint32_t(m.vertices.size());
     const float uvScale = float(1.0 / size);
     const Vector3 capNormal{float(-n.x), float(-n.y), float(-n.z)};
     for (const CapCorner& c : capCorners) {
@@ -1038,9 +1055,11 @@ void MeshSlicer::Impl::MirrorCap(int capIndex)
 
 void MeshSlicer::Impl::BuildHull(int k, ConvexHull& hull)
 {
-    const std::vector<Vector3>& vs = piece[k]->vertices;
-    if (vs.size() <= MeshSlicer::MAX_HULL_POINTS / 2) {
-        quickHull.Build(vs.data(), vs.size(), hull);
+    // The cap's vertices are copies of outline points: they add nothing to the hull.
+    const Vector3* vs = piece[k]->vertices.data();
+    const uint32_t count = capStart[k];
+    if (count <= MeshSlicer::MAX_HULL_POINTS / 2) {
+        quickHull.Build(vs, count, hull);
         return;
     }
     // Too many corners for a collider: keep the vertex farthest from the centre in each cell of a
@@ -1052,7 +1071,7 @@ void MeshSlicer::Impl::BuildHull(int k, ConvexHull& hull)
     constexpr int CELLS = HULL_GRID * HULL_GRID * HULL_GRID;
     cellBest.assign(CELLS, NONE);
     cellDist.assign(CELLS, -1.f);
-    for (uint32_t i = 0; i < vs.size(); ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         const Vector3& p = vs[i];
         int cx = std::min(HULL_GRID - 1, int((p.x - mn.x) * inv[0]));
         int cy = std::min(HULL_GRID - 1, int((p.y - mn.y) * inv[1]));
