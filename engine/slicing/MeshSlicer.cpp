@@ -241,8 +241,8 @@ struct MeshSlicer::Impl {
     // Convex hulls.
     QuickHull quickHull;
     std::vector<Vector3> hullInput;
-    std::vector<uint32_t> cellBest;
-    std::vector<float> cellDist;
+    std::vector<uint32_t> cellBest, vertexCell;
+    std::vector<float> cellDist, vertexDist;
 
     bool Run(const Mesh& mesh, const Plane& plane, int capSubMesh, SlicedHull& out, bool buildHulls);
     bool Classify(const Plane& plane);
@@ -1071,16 +1071,56 @@ void MeshSlicer::Impl::BuildHull(int k, ConvexHull& hull)
     constexpr int CELLS = HULL_GRID * HULL_GRID * HULL_GRID;
     cellBest.assign(CELLS, NONE);
     cellDist.assign(CELLS, -1.f);
-    for (uint32_t i = 0; i < count; ++i) {
-        const Vector3& p = vs[i];
-        int cx = std::min(HULL_GRID - 1, int((p.x - mn.x) * inv[0]));
-        int cy = std::min(HULL_GRID - 1, int((p.y - mn.y) * inv[1]));
-        int cz = std::min(HULL_GRID - 1, int((p.z - mn.z) * inv[2]));
-        const int cell = (std::max(cz, 0) * HULL_GRID + std::max(cy, 0)) * HULL_GRID + std::max(cx, 0);
-        const float dd = (p - c).SqrMagnitude();
-        if (dd > cellDist[size_t(cell)]) {
-            cellDist[size_t(cell)] = dd;
-            cellBest[size_t(cell)] = i;
+    // Cell and distance of every vertex first (a loop without branches, done a few vertices at a
+    // time), then the farthest per cell.
+    vertexCell.resize(count);
+    vertexDist.resize(count);
+    uint32_t* cells = vertexCell.data();
+    float* dists = vertexDist.data();
+    const float top = float(HULL_GRID - 1);
+    uint32_t i = 0;
+    // Four vertices at a time: their coordinates regrouped into x, y and z lanes.
+    using F4 = float __attribute__((vector_size(16)));
+    using I4 = int32_t __attribute__((vector_size(16)));
+    const F4 mnx = {mn.x, mn.x, mn.x, mn.x}, mny = {mn.y, mn.y, mn.y, mn.y}, mnz = {mn.z, mn.z, mn.z, mn.z};
+    const F4 ix = {inv[0], inv[0], inv[0], inv[0]}, iy = {inv[1], inv[1], inv[1], inv[1]}, iz = {inv[2], inv[2], inv[2], inv[2]};
+    const F4 cx4 = {c.x, c.x, c.x, c.x}, cy4 = {c.y, c.y, c.y, c.y}, cz4 = {c.z, c.z, c.z, c.z};
+    const F4 top4 = {top, top, top, top};
+    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    for (; i + 4 <= count; i += 4) {
+        F4 a, b, d;
+        std::memcpy(&a, &vs[i].x, sizeof a);
+        std::memcpy(&b, &vs[i + 1].y, sizeof b);
+        std::memcpy(&d, &vs[i + 2].z, sizeof d);
+        // a = x0 y0 z0 x1, b = y1 z1 x2 y2, d = z2 x3 y3 z3
+        const F4 x = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 3, 6, 0), d, 0, 1, 2, 5);
+        const F4 y = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 4, 7, 0), d, 0, 1, 2, 6);
+        const F4 z = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 5, 0, 0), d, 0, 1, 4, 7);
+        F4 fx = (x - mnx) * ix, fy = (y - mny) * iy, fz = (z - mnz) * iz;
+        fx = fx < top4 ? fx : top4;
+        fy = fy < top4 ? fy : top4;
+        fz = fz < top4 ? fz : top4;
+        const I4 cell = (__builtin_convertvector(fz, I4) * HULL_GRID + __builtin_convertvector(fy, I4)) * HULL_GRID +
+                        __builtin_convertvector(fx, I4);
+        const F4 dx = x - cx4, dy = y - cy4, dz = z - cz4;
+        const F4 dist = dx * dx + dy * dy + dz * dz;
+        std::memcpy(cells + i, &cell, sizeof cell);
+        std::memcpy(dists + i, &dist, sizeof dist);
+    }
+    for (; i < count; ++i) {
+        const Vector3 p = vs[i];
+        const int cx = int(std::min((p.x - mn.x) * inv[0], top));
+        const int cy = int(std::min((p.y - mn.y) * inv[1], top));
+        const int cz = int(std::min((p.z - mn.z) * inv[2], top));
+        cells[i] = uint32_t((cz * HULL_GRID + cy) * HULL_GRID + cx);
+        const float dx = p.x - c.x, dy = p.y - c.y, dz = p.z - c.z;
+        dists[i] = dx * dx + dy * dy + dz * dz;
+    }
+    for (i = 0; i < count; ++i) {
+        const uint32_t cell = cells[i];
+        if (dists[i] > cellDist[cell]) {
+            cellDist[cell] = dists[i];
+            cellBest[cell] = i;
         }
     }
     hullInput.clear();

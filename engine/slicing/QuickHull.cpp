@@ -46,14 +46,12 @@ uint32_t QuickHull::NewFace(uint32_t a, uint32_t b, uint32_t c)
 
 void QuickHull::AssignToFaces(uint32_t point, uint32_t firstFace, uint32_t endFace)
 {
-    double best = eps;
+    // Any face the point is outside of will do: the hull is the same whichever one it waits on.
     uint32_t bestFace = NONE;
     for (uint32_t f = firstFace; f < endFace; ++f) {
-        if (!faces[f].alive) continue;
-        double d = Distance(faces[f], point);
-        if (d > best) {
-            best = d;
+        if (faces[f].alive && Distance(faces[f], point) > eps) {
             bestFace = f;
+            break;
         }
     }
     if (bestFace == NONE) return; // inside the hull so far: never a corner
