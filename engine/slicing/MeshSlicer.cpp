@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace engine {
@@ -107,6 +108,27 @@ private:
 struct D3 {
     double x, y, z;
 };
+
+// Four lanes at a time, for the sweeps over every vertex (the compiler's vector extension: plain
+// instructions where the target has no vectors).
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+using D4 = double __attribute__((vector_size(32)));
+static_assert(sizeof(Vector3) == 3 * sizeof(float));
+
+F4 Splat(float v) { return F4{v, v, v, v}; }
+
+// The coordinates of v[0..3], regrouped into x, y and z lanes.
+void LoadXyz4(const Vector3* v, F4& x, F4& y, F4& z)
+{
+    F4 a, b, d;
+    std::memcpy(&a, &v[0].x, sizeof a); // x0 y0 z0 x1
+    std::memcpy(&b, &v[1].y, sizeof b); // y1 z1 x2 y2
+    std::memcpy(&d, &v[2].z, sizeof d); // z2 x3 y3 z3
+    x = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 3, 6, 0), d, 0, 1, 2, 5);
+    y = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 4, 7, 0), d, 0, 1, 2, 6);
+    z = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 5, 0, 0), d, 0, 1, 4, 7);
+}
 
 // Writes triangles over an index list from its start, growing it only when the list it had is
 // full: a list reused from an earlier cut keeps its room and nothing is zeroed again, and a
@@ -392,14 +414,50 @@ bool MeshSlicer::Impl::Classify(const Plane& plane)
     const uint32_t V = vertexCount;
     const Vector3* vs = src->vertices.data();
     if (V == 0) return false;
-    float mn[3] = {vs[0].x, vs[0].y, vs[0].z}, mx[3] = {vs[0].x, vs[0].y, vs[0].z};
-    for (uint32_t i = 0; i < V; ++i) {
-        const Vector3& v = vs[i];
-        if (!std::isfinite(v.x + v.y + v.z)) return false;
-        mn[0] = std::min(mn[0], v.x), mx[0] = std::max(mx[0], v.x);
-        mn[1] = std::min(mn[1], v.y), mx[1] = std::max(mx[1], v.y);
-        mn[2] = std::min(mn[2], v.z), mx[2] = std::max(mx[2], v.z);
+    D3 pn{plane.normal.x, plane.normal.y, plane.normal.z};
+    const double len = std::sqrt(pn.x * pn.x + pn.y * pn.y + pn.z * pn.z);
+    if (!(len > 0) || !std::isfinite(len) || !std::isfinite(plane.distance)) return false;
+    n = D3{pn.x / len, pn.y / len, pn.z / len};
+    d = double(plane.distance) / len;
+
+    // One sweep for the bounds, whether every vertex is finite (x + y + z is, checked through
+    // t - t, which is 0 just for finite t) and each vertex's distance to the plane.
+    dist.resize(V);
+    double* ds = dist.data();
+    float mn[3], mx[3];
+    float bad = 0;
+    {
+        const float inf = std::numeric_limits<float>::infinity();
+        F4 mnx = Splat(inf), mny = mnx, mnz = mnx, mxx = -mnx, mxy = mxx, mxz = mxx, acc = Splat(0);
+        const D4 nx = {n.x, n.x, n.x, n.x}, ny = {n.y, n.y, n.y, n.y}, nz = {n.z, n.z, n.z, n.z}, dd = {d, d, d, d};
+        uint32_t i = 0;
+        for (; i + 4 <= V; i += 4) {
+            F4 x, y, z;
+            LoadXyz4(vs + i, x, y, z);
+            mnx = x < mnx ? x : mnx, mxx = mxx < x ? x : mxx;
+            mny = y < mny ? y : mny, mxy = mxy < y ? y : mxy;
+            mnz = z < mnz ? z : mnz, mxz = mxz < z ? z : mxz;
+            const F4 t = x + y + z;
+            acc += t - t;
+            const D4 s = nx * __builtin_convertvector(x, D4) + ny * __builtin_convertvector(y, D4) +
+                         nz * __builtin_convertvector(z, D4) + dd;
+            std::memcpy(ds + i, &s, sizeof s);
+        }
+        mn[0] = std::min({mnx[0], mnx[1], mnx[2], mnx[3]}), mx[0] = std::max({mxx[0], mxx[1], mxx[2], mxx[3]});
+        mn[1] = std::min({mny[0], mny[1], mny[2], mny[3]}), mx[1] = std::max({mxy[0], mxy[1], mxy[2], mxy[3]});
+        mn[2] = std::min({mnz[0], mnz[1], mnz[2], mnz[3]}), mx[2] = std::max({mxz[0], mxz[1], mxz[2], mxz[3]});
+        bad = acc[0] + acc[1] + acc[2] + acc[3];
+        for (; i < V; ++i) {
+            const Vector3& v = vs[i];
+            mn[0] = std::min(mn[0], v.x), mx[0] = std::max(mx[0], v.x);
+            mn[1] = std::min(mn[1], v.y), mx[1] = std::max(mx[1], v.y);
+            mn[2] = std::min(mn[2], v.z), mx[2] = std::max(mx[2], v.z);
+            const float t = v.x + v.y + v.z;
+            bad += t - t;
+            ds[i] = n.x * v.x + n.y * v.y + n.z * v.z + d;
+        }
     }
+    if (!(bad == 0)) return false; // a position that is not finite
     size = std::max({double(mx[0]) - mn[0], double(mx[1]) - mn[1], double(mx[2]) - mn[2]});
     const double absMax = std::max({std::fabs(double(mn[0])), std::fabs(double(mn[1])), std::fabs(double(mn[2])),
                                     std::fabs(double(mx[0])), std::fabs(double(mx[1])), std::fabs(double(mx[2]))});
@@ -409,21 +467,13 @@ bool MeshSlicer::Impl::Classify(const Plane& plane)
     eps = RELATIVE_TOLERANCE * size + 2.0 * FLT_EPSILON * absMax;
     noise = 8.0 * FLT_EPSILON * absMax + 1e-9 * size;
 
-    D3 pn{plane.normal.x, plane.normal.y, plane.normal.z};
-    const double len = std::sqrt(pn.x * pn.x + pn.y * pn.y + pn.z * pn.z);
-    if (!(len > 0) || !std::isfinite(len) || !std::isfinite(plane.distance)) return false;
-    n = D3{pn.x / len, pn.y / len, pn.z / len};
-    d = double(plane.distance) / len;
-
-    dist.resize(V);
     side.resize(V);
+    int8_t* sd = side.data();
     uint32_t above = 0, below = 0;
     for (uint32_t i = 0; i < V; ++i) {
-        const Vector3& v = vs[i];
-        const double s = n.x * v.x + n.y * v.y + n.z * v.z + d;
-        dist[i] = s;
+        const double s = ds[i];
         const int8_t c = s > eps ? 1 : (s < -eps ? -1 : 0);
-        side[i] = c;
+        sd[i] = c;
         above += c > 0;
         below += c < 0;
     }
@@ -1079,23 +1129,13 @@ void MeshSlicer::Impl::BuildHull(int k, ConvexHull& hull)
     float* dists = vertexDist.data();
     const float top = float(HULL_GRID - 1);
     uint32_t i = 0;
-    // Four vertices at a time: their coordinates regrouped into x, y and z lanes.
-    using F4 = float __attribute__((vector_size(16)));
-    using I4 = int32_t __attribute__((vector_size(16)));
-    const F4 mnx = {mn.x, mn.x, mn.x, mn.x}, mny = {mn.y, mn.y, mn.y, mn.y}, mnz = {mn.z, mn.z, mn.z, mn.z};
-    const F4 ix = {inv[0], inv[0], inv[0], inv[0]}, iy = {inv[1], inv[1], inv[1], inv[1]}, iz = {inv[2], inv[2], inv[2], inv[2]};
-    const F4 cx4 = {c.x, c.x, c.x, c.x}, cy4 = {c.y, c.y, c.y, c.y}, cz4 = {c.z, c.z, c.z, c.z};
-    const F4 top4 = {top, top, top, top};
-    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    // Four vertices at a time.
+    const F4 mnx = Splat(mn.x), mny = Splat(mn.y), mnz = Splat(mn.z);
+    const F4 ix = Splat(inv[0]), iy = Splat(inv[1]), iz = Splat(inv[2]);
+    const F4 cx4 = Splat(c.x), cy4 = Splat(c.y), cz4 = Splat(c.z), top4 = Splat(top);
     for (; i + 4 <= count; i += 4) {
-        F4 a, b, d;
-        std::memcpy(&a, &vs[i].x, sizeof a);
-        std::memcpy(&b, &vs[i + 1].y, sizeof b);
-        std::memcpy(&d, &vs[i + 2].z, sizeof d);
-        // a = x0 y0 z0 x1, b = y1 z1 x2 y2, d = z2 x3 y3 z3
-        const F4 x = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 3, 6, 0), d, 0, 1, 2, 5);
-        const F4 y = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 4, 7, 0), d, 0, 1, 2, 6);
-        const F4 z = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 5, 0, 0), d, 0, 1, 4, 7);
+        F4 x, y, z;
+        LoadXyz4(vs + i, x, y, z);
         F4 fx = (x - mnx) * ix, fy = (y - mny) * iy, fz = (z - mnz) * iz;
         fx = fx < top4 ? fx : top4;
         fy = fy < top4 ? fy : top4;
