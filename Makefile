@@ -27,6 +27,8 @@ run: build
 CLANG = -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld-14
 
 test-build: deps
+	@# A test build configured by an earlier compiler starts over (its cache would keep that compiler).
+	@grep -qs '^CMAKE_CXX_COMPILER:.*=.*clang++-14$$' build/test/CMakeCache.txt || rm -rf build/test/CMakeCache.txt build/test/CMakeFiles
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug $(CLANG) -DDARTSLICE_SANITIZE=ON -DDARTSLICE_FUZZ=ON \
 		-DDARTSLICE_FUZZ_COVERAGE=-fsanitize-coverage=inline-8bit-counters,pc-table > /dev/null
 	cmake --build build/test -j $(JOBS)
