@@ -27,6 +27,16 @@ int ClampCell(double v, int n)
     if (v >= double(n - 1)) return n - 1;
     return int(v);
 }
+
+// (x, y, z) becomes (y, z, x).
+template <class T>
+void TurnLeft(T& x, T& y, T& z)
+{
+    T t = x;
+    x = y;
+    y = z;
+    z = t;
+}
 } // namespace
 
 // Twice the signed area of p, q, r with the sign flipped: negative for a left (convex) turn.
@@ -734,26 +744,15 @@ void PolygonTriangulator::EmitSplit(uint32_t a, uint32_t b, uint32_t c, Chain ab
             a = x;
             continue;
         }
+        // Turn the triangle so that the side with points left on it comes first.
         if (bc.first != NONE) {
-            const uint32_t t = a;
-            a = b;
-            b = c;
-            c = t;
-            const Chain u = ab;
-            ab = bc;
-            bc = ca;
-            ca = u;
+            TurnLeft(a, b, c);
+            TurnLeft(ab, bc, ca);
             continue;
         }
         if (ca.first != NONE) {
-            const uint32_t t = c;
-            c = b;
-            b = a;
-            a = t;
-            const Chain u = ca;
-            ca = bc;
-            bc = ab;
-            ab = u;
+            TurnLeft(c, b, a);
+            TurnLeft(ca, bc, ab);
             continue;
         }
         triangles.push_back(nodes[a].i);

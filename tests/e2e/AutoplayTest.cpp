@@ -53,10 +53,6 @@ TEST(Autoplay, TheSameSeedGivesTheSameRun)
     std::filesystem::remove_all(b);
 }
 
-} // namespace
-
-namespace {
-
 TEST(Autoplay, PlaysFromTheFirstSceneThroughTheMenuAndTheLoadingScene)
 {
     std::string dir = TestApp::MakeTempDir();
@@ -67,10 +63,6 @@ TEST(Autoplay, PlaysFromTheFirstSceneThroughTheMenuAndTheLoadingScene)
     EXPECT_TRUE(Has(summary, "\"currentLevel\":2")) << summary;
     std::filesystem::remove_all(dir);
 }
-
-} // namespace
-
-namespace {
 
 // Offscreen there is nobody to hand the game over to: the run ends at its last win, as headless.
 TEST(Autoplay, AnOffscreenRunEndsAtItsLastWin)
