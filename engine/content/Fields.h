@@ -65,6 +65,9 @@ public:
 
     // True while filling fields from content; false while writing them out.
     virtual bool IsReading() const = 0;
+    // Problems logged so far while reading (a value of the wrong kind, an unknown enum name):
+    // compare it around one field to learn that the field kept its previous value. 0 for writers.
+    virtual int ErrorCount() const { return 0; }
 
     template <class T>
     void operator()(const char* name, T& value)

@@ -38,6 +38,7 @@ public:
     JsonReader(const nlohmann::ordered_json& node, ContentLog& log, RefSink* refs, const CloneTable* clone = nullptr);
 
     bool IsReading() const override { return true; }
+    int ErrorCount() const override { return log.errors; }
     using Fields::Value;
     void Value(bool& v) override;
     void Value(int& v) override;

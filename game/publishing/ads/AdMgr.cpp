@@ -122,14 +122,11 @@ void AdMgr::OnInit()
         }
     }
     if (!selectedDatesSO) selectedDatesSO = engine::Resources::Load<SelectedDatesScriptObject>(SelectedDatesScriptObject::PATH);
-    int count = int(adParamSO->adParams.size());
-    if (adParamSO->currentParamIndex < 0 || adParamSO->currentParamIndex >= count) {
-        engine::Debug::LogError(Tagged("currentParamIndex " + std::to_string(adParamSO->currentParamIndex) + " outside the " +
-                                       std::to_string(count) + " ad parameter records: no ads"));
-        return;
-    }
-
-    const AdParam& p = adParamSO->GetAdParam();
+    // A broken asset (no record, the index outside them, an unknown platform) was logged by the
+    // asset; nothing starts: no back-end, no policy, no stored key.
+    const AdParam* record = adParamSO->ActiveParam();
+    if (!record) return;
+    const AdParam& p = *record;
     engine::Debug::Log("获取广告参数，当前广告参数为：" + p.projectName + "，当前平台为：" + NameOf(p.platform));
     Platform = p.platform;
     ADLimitType = p.ADLimitType;
@@ -180,6 +177,9 @@ void AdMgr::GetDevices() { engine::Debug::Log("现在是ANDROID"); }
 bool AdMgr::NoBackEnd(const char* call)
 {
     if (CurSDK && CurLimit) return false;
+    // A broken parameter asset said once that the ads stay off.
+    AdMgr* mgr = Slot::Get().Get();
+    if (mgr && mgr->adParamSO && !mgr->adParamSO->ActiveParam()) return true;
     engine::Debug::LogWarning(Tagged(std::string(call) + " ignored: the ads are not initialised"));
     return true;
 }

@@ -31,11 +31,16 @@ struct AdParam {
     PackType packType = PackType::正常包; // authored as "PackType"
     std::string PuryingPackName; // package name for behaviour reporting
     std::string PuryingAppID;    // store identifier for behaviour reporting
+    // False when the file named no platform of the table (the default stayed in place), so the
+    // record must not pick a back-end. Not authored.
+    bool platformKnown = true;
 
     void Reflect(engine::Fields& f)
     {
         f("projectName", projectName);
+        int problems = f.ErrorCount();
         f("platform", platform);
+        if (f.IsReading()) platformKnown = f.ErrorCount() == problems;
         f("appID", appID);
         f("startAllData", startAllData);
         f("SplashId", SplashId);

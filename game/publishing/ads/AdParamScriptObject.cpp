@@ -5,24 +5,37 @@
 
 namespace QZR::AdFrame {
 
-void AdParamScriptObject::OnLoaded()
-{
-    if (adParams.empty()) {
-        engine::Debug::LogError("AdParamScriptObject " + name + ": no ad parameter record, defaults used");
-        adParams.emplace_back();
-    }
-    if (currentParamIndex < 0 || currentParamIndex >= int(adParams.size())) {
-        engine::Debug::LogError("AdParamScriptObject " + name + ": currentParamIndex " + std::to_string(currentParamIndex) +
-                                " outside the " + std::to_string(adParams.size()) + " records, the first one used");
-        currentParamIndex = 0;
-    }
-}
+void AdParamScriptObject::OnLoaded() { ActiveParam(); }
 
 const AdParam& AdParamScriptObject::GetAdParam() const
 {
     static const AdParam none;
     if (currentParamIndex < 0 || currentParamIndex >= int(adParams.size())) return none;
     return adParams[size_t(currentParamIndex)];
+}
+
+const AdParam* AdParamScriptObject::ActiveParam() const
+{
+    // Any fallback here (the first record, a default one) would run another build's slots and
+    // packages, so a broken asset turns the ads and the reporting off instead.
+    std::string field, problem;
+    if (adParams.empty()) {
+        field = "adParams";
+        problem = "holds no record";
+    } else if (currentParamIndex < 0 || currentParamIndex >= int(adParams.size())) {
+        field = "currentParamIndex";
+        problem = std::to_string(currentParamIndex) + " is outside the " + std::to_string(adParams.size()) + " records";
+    } else if (!adParams[size_t(currentParamIndex)].platformKnown) {
+        field = "adParams[" + std::to_string(currentParamIndex) + "].platform";
+        problem = "names no platform of this build";
+    } else {
+        return &adParams[size_t(currentParamIndex)];
+    }
+    if (!faultLogged)
+        engine::Debug::LogError((name.empty() ? std::string(PATH) : name) + ".json: field \"" + field + "\": " + problem +
+                                "; the ads, their limits and behaviour reporting stay off");
+    faultLogged = true;
+    return nullptr;
 }
 
 std::shared_ptr<AdParamScriptObject> AdParamScriptObject::LoadBuiltIn()

@@ -18,9 +18,14 @@ public:
     std::vector<AdParam> adParams{AdParam{}}; // a new asset holds one empty slot
     int currentParamIndex = 0;
 
-    // The record at currentParamIndex. An index outside the list was checked when the asset was
-    // loaded (logged, then the first record is used), so this never fails on a loaded asset.
+    // The record at currentParamIndex, or an empty record when the index is outside the list (the
+    // start panels then show no texts rather than another build's).
     const AdParam& GetAdParam() const;
+    // The record that the ad manager, the ad-limit policy and behaviour reporting may use; null
+    // when there is none (no record, the index outside the list, a platform the build does not
+    // know). The first call that finds the fault logs it, naming the file and the field; the
+    // asset logs it once however often it is asked. Loading the asset asks once.
+    const AdParam* ActiveParam() const;
 
     // Loads the built-in asset; null (after the error log "广告参数SO没找到") when it is missing.
     static std::shared_ptr<AdParamScriptObject> LoadBuiltIn();
@@ -31,6 +36,9 @@ public:
         f("currentParamIndex", currentParamIndex);
     }
     void OnLoaded() override;
+
+private:
+    mutable bool faultLogged = false;
 };
 
 } // namespace QZR::AdFrame

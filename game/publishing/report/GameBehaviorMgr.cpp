@@ -72,13 +72,15 @@ bool GameBehaviorMgr::OnInit()
 {
     auto mgr = AdFrame::AdMgr::Instance();
     adParamScriptObject = mgr ? mgr->adParamSO : nullptr;
-    if (!adParamScriptObject || adParamScriptObject->adParams.empty()) {
+    if (!adParamScriptObject) {
         Debug::LogWarning("[GameBehavior] no ad parameters; behaviour reporting is off");
         return false;
     }
-    const AdFrame::AdParam& p = adParamScriptObject->GetAdParam();
-    packageName = p.PuryingPackName;
-    appId = p.PuryingAppID;
+    // A broken asset has said once that reporting stays off.
+    const AdFrame::AdParam* p = adParamScriptObject->ActiveParam();
+    if (!p) return false;
+    packageName = p->PuryingPackName;
+    appId = p->PuryingAppID;
     return true;
 }
 

@@ -7,11 +7,12 @@ namespace QZR::AdFrame {
 
 const AdParam* ActiveRecord(const AdParamScriptObject* asset)
 {
-    if (!asset || asset->adParams.empty()) {
+    if (!asset) {
         engine::Debug::LogWarning("AdLimit: no ad parameters; the policy keeps its initial rules");
         return nullptr;
     }
-    return &asset->GetAdParam();
+    // A broken asset has said so once already.
+    return asset->ActiveParam();
 }
 
 std::string RecordJson(const AdParam& record) { return engine::RecordToJson(record); }

@@ -111,7 +111,7 @@ TEST(AdMgr, ARecordIndexOutsideTheAssetLeavesNoBackEnd)
     AdMgr::StartAfterConsent();
     EXPECT_FALSE(AdMgr::hasInit);
     EXPECT_FALSE(AdMgr::CurSDK);
-    EXPECT_TRUE(app.log().Contains(LogLevel::Error, "QZR_AD_Frame currentParamIndex 3 outside the 1 ad parameter records: no ads"));
+    EXPECT_TRUE(app.log().Contains(LogLevel::Error, "广告参数SO.json: field \"currentParamIndex\": 3 is outside the 1 records"));
     AdMgr::Instance()->ShowReward([] { FAIL() << "paid without a back-end"; });
     app.Step(3);
 }
