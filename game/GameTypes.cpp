@@ -103,6 +103,7 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<QZR::GameEntry>();
     TypeRegistry::RegisterComponent<QZR::CommonSDKComponent>();
     TypeRegistry::RegisterComponent<QZR::CommonSDKHelper>();
+    TypeRegistry::RegisterComponent<QZR::ChannelSDKComponent>();
     TypeRegistry::RegisterComponent<QZR::OPPOSDKComponent>();
     TypeRegistry::RegisterComponent<QZR::VIVOSDKComponent>();
     TypeRegistry::RegisterComponent<QZR::HUAWEISDKComponent>();

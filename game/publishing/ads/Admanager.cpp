@@ -7,10 +7,8 @@
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdSdk.h"
 #include "game/publishing/ads/Const.h"
-#include "game/publishing/bridge/HUAWEISDKComponent.h"
-#include "game/publishing/bridge/OPPOSDKComponent.h"
-#include "game/publishing/bridge/VIVOSDKComponent.h"
-#include "game/publishing/bridge/XiaoMiSDKComponent.h"
+#include "game/publishing/bridge/ChannelSDKComponent.h"
+#include "game/publishing/bridge/ChannelTable.h"
 #include "game/publishing/entry/GameEntry.h"
 #include "game/publishing/entry/PlatformMessage.h"
 
@@ -29,50 +27,28 @@ void MissingComponent(int channel, const std::string& what)
 
 bool Admanager::SendCommon(int channel, int eventId, const std::string& text)
 {
-    switch (channel) {
-    case PlatformMessage::PLATFORM_OPPO:
-        if (auto c = GameEntry::OPPOSDK()) {
-            c->OPPOCommon(eventId, text);
-            return true;
-        }
-        break;
-    case PlatformMessage::PLATFORM_VIVO:
-        if (auto c = GameEntry::VIVOSDK()) {
-            c->VIVOCommon(eventId, text);
-            return true;
-        }
-        break;
-    case PlatformMessage::PLATFORM_HUAWEI:
-        if (auto c = GameEntry::HUAWEISDK()) {
-            c->HUAWEICommon(eventId, text);
-            return true;
-        }
-        break;
-    case PlatformMessage::PLATFORM_XiaoMi:
-        if (auto c = GameEntry::XiaoMiSDK()) {
-            c->XiaoMiCommon(eventId, text);
-            return true;
-        }
-        break;
-    default: return false;
+    const ChannelRow* row = ChannelTable::Of(channel);
+    if (!row || !row->hasVideos) return false;
+    auto component = GameEntry::Channel(channel);
+    if (!component) {
+        MissingComponent(channel, "event " + std::to_string(eventId));
+        return false;
     }
-    MissingComponent(channel, "event " + std::to_string(eventId));
-    return false;
+    component->CommonEvent(eventId, text);
+    return true;
 }
 
 void Admanager::OnInit(const AdParam& p)
 {
     engine::Debug::Log(Tagged("Android Banner"));
     std::string payload = engine::RecordToJson(p);
-    int channel = PlatformMessage::PLATFORM_VIVO;
-    switch (p.platform) {
-    case Platform::OppoApk: channel = PlatformMessage::PLATFORM_OPPO; break;
-    case Platform::HuaweiApk: channel = PlatformMessage::PLATFORM_HUAWEI; break;
-    case Platform::XiaomiApk: channel = PlatformMessage::PLATFORM_XiaoMi; break;
-    case Platform::VivoApk: break;
-    default: engine::Debug::Log("mChannel" + std::to_string(PlatformMessage::mChannel)); break;
+    // The record goes by the build platform; any other platform's to VIVO.
+    const ChannelRow* row = ChannelTable::OfApkPlatform(int(p.platform));
+    if (!row) {
+        engine::Debug::Log("mChannel" + std::to_string(PlatformMessage::mChannel));
+        row = ChannelTable::Of(PlatformMessage::PLATFORM_VIVO);
     }
-    SendCommon(channel, 95, payload);
+    SendCommon(row->number, ChannelSDKComponent::EVENT_OnInit, payload);
 }
 
 void Admanager::showBannerAD(const std::string& bannerId)
@@ -85,9 +61,8 @@ void Admanager::showBannerAD(const std::string& bannerId)
 void Admanager::showNativeAD(const std::string& nativeId)
 {
     engine::Debug::Log(Tagged("Android Native " + nativeId));
-    // VIVO carries native ads on its native-view event, the others on the interstitial event.
-    int eventId = PlatformMessage::mChannel == PlatformMessage::PLATFORM_VIVO ? VIVOSDKComponent::EVENT_ADMODELVIEW
-                                                                                : ChannelSDKComponent::EVENT_ADINSERT;
+    const ChannelRow* row = ChannelTable::Current();
+    int eventId = row ? row->nativeEvent : ChannelSDKComponent::EVENT_ADINSERT;
     if (SendCommon(PlatformMessage::mChannel, eventId, nativeId)) AdMgr::InvokeOnNativeShow();
     else AdMgr::InvokeOnNativeError();
 }
@@ -116,32 +91,25 @@ void Admanager::WatchVideo(std::function<void()> action, const std::string& vide
         if (self) self->OnVideoReport(code);
     };
     int channel = PlatformMessage::mChannel;
-    bool sent = false;
-    auto play = [&](auto component, auto operation) {
-        if (!component) return MissingComponent(channel, "video request");
-        if (!open.empty())
-            engine::Debug::LogWarning(Tagged("video request " + std::to_string(open.back().serial) +
-                                             " has had no report for " + std::to_string(int(videoTimeout)) + " s"));
-        if (open.size() >= MAX_OPEN_VIDEOS) {
-            engine::Debug::LogWarning(Tagged("video request " + std::to_string(open.front().serial) + " given up"));
-            open.pop_front();
-        }
-        // Open before the send: the report always comes in a later frame, but never before this.
-        open.push_back({nextSerial++, std::move(action), engine::Time::realtimeSinceStartup});
-        (component.Get()->*operation)(videoId, report);
-        sent = true;
-    };
-    switch (channel) {
-    case PlatformMessage::PLATFORM_OPPO: play(GameEntry::OPPOSDK(), &OPPOSDKComponent::OPPOADVideoPlay); break;
-    case PlatformMessage::PLATFORM_VIVO: play(GameEntry::VIVOSDK(), &VIVOSDKComponent::VIVOADVideoPlay); break;
-    case PlatformMessage::PLATFORM_HUAWEI: play(GameEntry::HUAWEISDK(), &HUAWEISDKComponent::HUAWEIADVideoPlay); break;
-    case PlatformMessage::PLATFORM_XiaoMi: play(GameEntry::XiaoMiSDK(), &XiaoMiSDKComponent::XiaoMiADVideoPlay); break;
-    default:
+    const ChannelRow* row = ChannelTable::Of(channel);
+    if (!row || !row->hasVideos) {
         // The editor channel, Ohayoo and HONOR have no rewarded videos.
         AdSdk::NoVideo();
         return;
     }
-    if (sent) AdMgr::InvokeOnRewardShow();
+    auto component = GameEntry::Channel(channel);
+    if (!component) return MissingComponent(channel, "video request");
+    if (!open.empty())
+        engine::Debug::LogWarning(Tagged("video request " + std::to_string(open.back().serial) + " has had no report for " +
+                                         std::to_string(int(videoTimeout)) + " s"));
+    if (open.size() >= MAX_OPEN_VIDEOS) {
+        engine::Debug::LogWarning(Tagged("video request " + std::to_string(open.front().serial) + " given up"));
+        open.pop_front();
+    }
+    // Open before the send: the report always comes in a later frame, but never before this.
+    open.push_back({nextSerial++, std::move(action), engine::Time::realtimeSinceStartup});
+    component->ADVideoPlay(videoId, report);
+    AdMgr::InvokeOnRewardShow();
 }
 
 void Admanager::OnVideoReport(int code)

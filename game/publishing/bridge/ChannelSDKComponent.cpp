@@ -1,5 +1,6 @@
 #include "game/publishing/bridge/ChannelSDKComponent.h"
 
+#include "engine/content/Fields.h"
 #include "engine/content/JsonValue.h"
 #include "engine/core/Debug.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
@@ -7,12 +8,30 @@
 
 namespace QZR {
 
+void ChannelSDKComponent::Reflect(engine::Fields& f) { f("channel", channel); }
+
+int ChannelSDKComponent::Base() const
+{
+    const ChannelRow* r = row();
+    return r ? r->base : channel * 100;
+}
+
+std::string ChannelSDKComponent::Prefix() const
+{
+    const ChannelRow* r = row();
+    return r ? r->prefix : "channel " + std::to_string(channel);
+}
+
 SDKCallback* ChannelSDKComponent::CallbackFor(int eventId)
 {
+    const ChannelRow* r = row();
+    if (!r || !r->Answers(eventId)) return nullptr;
     switch (eventId) {
     case EVENT_INITAD: return &ADInitCallback;
     case EVENT_INITGAMECENTER: return &GameCenterCallback;
     case EVENT_ADVIDEO: return &ADVideoCallback;
+    case EVENT_LOGIN: return &HWLoginCallback;
+    case EVENT_ADINSERTVIDEO: return &ADInsterVideoCallback;
     default: return nullptr;
     }
 }
@@ -21,12 +40,14 @@ void ChannelSDKComponent::HandlerCallBack(int eventId, const engine::JsonValue& 
 {
     SDKCallback* slot = CallbackFor(eventId);
     if (!slot) {
-        engine::Debug::LogError("PlatformMessage." + std::string(platformName) + " No EventId:" + std::to_string(eventId));
+        const ChannelRow* r = row();
+        std::string constant = r ? r->constantName : "channel " + std::to_string(channel);
+        engine::Debug::LogError("PlatformMessage." + constant + " No EventId:" + std::to_string(eventId));
         return;
     }
     std::optional<int> code = msg.GetInt("iPararm1");
     if (!code) {
-        engine::Debug::LogError(std::string(prefix) + " reply without an integer \"iPararm1\" dropped: " + engine::Debug::Excerpt(msg.Dump()));
+        engine::Debug::LogError(Prefix() + " reply without an integer \"iPararm1\" dropped: " + engine::Debug::Excerpt(msg.Dump()));
         return;
     }
     // Copied first: the callback may store the next callback of its kind while it runs.
@@ -39,22 +60,47 @@ void ChannelSDKComponent::Send(int eventId, std::optional<std::string> text) con
     if (auto sdk = GameEntry::CommonSDK())
         sdk->SendGameMessageToPlatform(GetMessageId(eventId), std::move(text));
     else
-        engine::Debug::LogError(std::string(prefix) + ": no CommonSDK, message " + std::to_string(GetMessageId(eventId)) +
-                                " not sent");
+        engine::Debug::LogError(Prefix() + ": no CommonSDK, message " + std::to_string(GetMessageId(eventId)) + " not sent");
 }
 
-void ChannelSDKComponent::Common(const char* operation, int eventId, std::optional<std::string> text) const
+void ChannelSDKComponent::CommonEvent(int eventId, std::optional<std::string> text)
 {
-    engine::Debug::Log(std::string(prefix) + " " + operation + " =>" + std::to_string(eventId));
-    Send(eventId, std::move(text));
+    const ChannelRow* r = row();
+    engine::Debug::Log(Prefix() + " " + Prefix() + "Common =>" + std::to_string(eventId));
+    Send(eventId, r && r->commonTakesText ? std::move(text) : std::nullopt);
 }
 
 void ChannelSDKComponent::Request(int eventId, const char* what, std::optional<std::string> text, SDKCallback callback,
                                   SDKCallback& slot)
 {
     slot = std::move(callback);
-    engine::Debug::Log(std::string(prefix) + what + text.value_or(""));
+    engine::Debug::Log(Prefix() + what + text.value_or(""));
     Send(eventId, std::move(text));
+}
+
+void ChannelSDKComponent::ADInit(std::optional<std::string> text, SDKCallback callback)
+{
+    Request(EVENT_INITAD, " AD init =>", std::move(text), std::move(callback), ADInitCallback);
+}
+
+void ChannelSDKComponent::GameCenterInit(std::optional<std::string> text, SDKCallback callback)
+{
+    Request(EVENT_INITGAMECENTER, " GameCenter Init =>", std::move(text), std::move(callback), GameCenterCallback);
+}
+
+void ChannelSDKComponent::Login(std::optional<std::string> text, SDKCallback callback)
+{
+    Request(EVENT_LOGIN, " Login =>", std::move(text), std::move(callback), HWLoginCallback);
+}
+
+void ChannelSDKComponent::ADVideoPlay(std::optional<std::string> text, SDKCallback callback)
+{
+    Request(EVENT_ADVIDEO, " video play  =>", std::move(text), std::move(callback), ADVideoCallback);
+}
+
+void ChannelSDKComponent::ADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback)
+{
+    Request(EVENT_ADINSERTVIDEO, " inster video play  =>", std::move(text), std::move(callback), ADInsterVideoCallback);
 }
 
 } // namespace QZR

@@ -1,8 +1,11 @@
 #pragma once
-// What every store channel's component shares: message ids from the channel base and an event
-// number, the result callbacks kept per kind of request, and the routing of a reply to the
-// callback of its event. Each channel component names its own operations on top of this.
+// What every store channel's component shares, driven by its row of the channel table: message
+// ids from the channel base and an event number, the result callbacks kept per kind of request,
+// and the routing of a reply to the callback of its event. Each channel component names its own
+// operations on top of this; a channel without a class of its own uses this component as it is,
+// with its number in the field "channel".
 #include "engine/core/Component.h"
+#include "game/publishing/bridge/ChannelTable.h"
 
 #include <functional>
 #include <optional>
@@ -18,6 +21,7 @@ namespace QZR {
 using SDKCallback = std::function<void(int)>;
 
 class ChannelSDKComponent : public engine::Component {
+    ENGINE_COMPONENT(ChannelSDKComponent)
 public:
     static constexpr int EVENT_INITAD = 1;
     static constexpr int EVENT_INITGAMECENTER = 2;
@@ -25,6 +29,14 @@ public:
     static constexpr int EVENT_ADINSERT = 4;
     static constexpr int EVENT_ADVIDEO = 5;
     static constexpr int EVENT_ADKAIPING = 6;
+    static constexpr int EVENT_LOGIN = 7;
+    static constexpr int EVENT_ADINSERTVIDEO = 8;
+    static constexpr int EVENT_OnInit = 95;
+
+    ChannelSDKComponent() = default;
+
+    // The channel number; set by each channel's class, authored for the generic component.
+    int channel = 0;
 
     // Kept until the same kind of request stores the next one; never cleared after use, so a
     // late reply to an earlier request runs the newest callback of its kind.
@@ -32,37 +44,43 @@ public:
     SDKCallback GameCenterCallback;
     SDKCallback ADVideoCallback;
     SDKCallback ADInsterVideoCallback;
+    SDKCallback HWLoginCallback;
 
-    int GetMessageId(int id) const { return base + id; }
-    int Base() const { return base; }
+    void Reflect(engine::Fields& f) override;
+
+    // This channel's row; null when `channel` names no row (logged where it matters).
+    const ChannelRow* row() const { return ChannelTable::Of(channel); }
+    int GetMessageId(int id) const { return Base() + id; }
+    int Base() const;
 
     // A reply for one of this channel's events: runs the kept callback with "iPararm1".
     void HandlerCallBack(int eventId, const engine::JsonValue& msg);
 
-protected:
-    // `prefix` starts the log texts ("OPPO"); `platformName` is the channel's constant name in
-    // PlatformMessage ("PLATFORM_OPPO").
-    ChannelSDKComponent(int base, const char* prefix, const char* platformName)
-        : base(base), prefix(prefix), platformName(platformName) {}
+    // The channel's operations under their common names ("<prefix>Common", "<prefix>ADInit", ...):
+    // the same log texts and messages as each channel's own.
+    // Sends base + eventId, with the text where the channel's common event takes one.
+    void CommonEvent(int eventId, std::optional<std::string> text = std::nullopt);
+    void ADInit(std::optional<std::string> text, SDKCallback callback);
+    void GameCenterInit(std::optional<std::string> text, SDKCallback callback);
+    void Login(std::optional<std::string> text, SDKCallback callback);
+    void ADVideoPlay(std::optional<std::string> text, SDKCallback callback);
+    void ADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback);
 
-    // The callback field of a handled event, or null for an event this channel does not answer.
-    virtual SDKCallback* CallbackFor(int eventId);
+protected:
+    explicit ChannelSDKComponent(int number) : channel(number) {}
+
+    // The callback field of an event this channel answers, or null.
+    SDKCallback* CallbackFor(int eventId);
 
     // Sends base + eventId through the framework's bridge.
     void Send(int eventId, std::optional<std::string> text) const;
-    // "<prefix> <operation> =>" + eventId, then the send.
-    void Common(const char* operation, int eventId, std::optional<std::string> text) const;
     // Keeps the callback in `slot`, logs "<prefix><what>" + text and sends base + eventId.
     void Request(int eventId, const char* what, std::optional<std::string> text, SDKCallback callback, SDKCallback& slot);
     static void Run(const SDKCallback& callback, int code)
     {
         if (callback) callback(code);
     }
-
-private:
-    const int base;
-    const char* prefix;
-    const char* platformName;
+    std::string Prefix() const;
 };
 
 } // namespace QZR

@@ -2,11 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "game/publishing/bridge/HUAWEISDKComponent.h"
-#include "game/publishing/bridge/OPPOSDKComponent.h"
-#include "game/publishing/bridge/OhayooSDKComponent.h"
-#include "game/publishing/bridge/VIVOSDKComponent.h"
-#include "game/publishing/bridge/XiaoMiSDKComponent.h"
+#include "game/publishing/bridge/ChannelSDKComponent.h"
 #include "game/publishing/entry/GameEntry.h"
 
 namespace QZR {
@@ -31,18 +27,6 @@ void CommonSDKHelper::Update()
     }
 }
 
-namespace {
-template <class T>
-void Route(const engine::Ref<T>& channel, const char* name, int eventId, const engine::JsonValue& msg)
-{
-    if (T* c = channel.Get())
-        c->HandlerCallBack(eventId, msg);
-    else
-        engine::Debug::LogError(std::string("CommonSDKHelper: no ") + name + ", reply for event " + std::to_string(eventId) +
-                                " dropped");
-}
-} // namespace
-
 void CommonSDKHelper::Dispatch(const engine::JsonValue& msg)
 {
     std::optional<int> id = msg.GetInt("iMsgId");
@@ -50,12 +34,14 @@ void CommonSDKHelper::Dispatch(const engine::JsonValue& msg)
         engine::Debug::LogError("CommonSDKHelper: reply without an integer \"iMsgId\" dropped: " + engine::Debug::Excerpt(msg.Dump()));
         return;
     }
+    const ChannelRow* row = ChannelTable::OfMessage(*id);
+    if (!row || !row->routed) return;
     int eventId = *id % 100;
-    if (*id >= 300 && *id <= 399) Route(GameEntry::HUAWEISDK(), "HUAWEISDKComponent", eventId, msg);
-    else if (*id >= 200 && *id <= 299) Route(GameEntry::VIVOSDK(), "VIVOSDKComponent", eventId, msg);
-    else if (*id >= 100 && *id <= 199) Route(GameEntry::OPPOSDK(), "OPPOSDKComponent", eventId, msg);
-    else if (*id >= 400 && *id <= 499) Route(GameEntry::OhayooSDK(), "OhayooSDKComponent", eventId, msg);
-    else if (*id >= 500 && *id <= 599) Route(GameEntry::XiaoMiSDK(), "XiaoMiSDKComponent", eventId, msg);
+    if (auto channel = GameEntry::Channel(row->number))
+        channel->HandlerCallBack(eventId, msg);
+    else
+        engine::Debug::LogError(std::string("CommonSDKHelper: no ") + row->component + ", reply for event " + std::to_string(eventId) +
+                                " dropped");
 }
 
 } // namespace QZR

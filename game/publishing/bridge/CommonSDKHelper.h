@@ -21,8 +21,8 @@ public:
 
     void Update() override;
 
-    // Routes one reply: 100-199 OPPO, 200-299 VIVO, 300-399 HUAWEI, 400-499 Ohayoo,
-    // 500-599 XiaoMi; any other id (HONOR's 600-699 included) is dropped without a log.
+    // Routes one reply to the channel whose id range holds it (the channel table); an id of no
+    // routed channel (HONOR's 600-699 included) is dropped without a log.
     static void Dispatch(const engine::JsonValue& msg);
 };
 

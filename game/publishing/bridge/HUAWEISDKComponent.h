@@ -1,6 +1,7 @@
 #pragma once
 // The HUAWEI store channel: message ids 300 + event number.
 #include "game/publishing/bridge/ChannelSDKComponent.h"
+#include "game/publishing/entry/PlatformMessage.h"
 
 namespace QZR {
 
@@ -9,30 +10,28 @@ class HUAWEISDKComponent : public ChannelSDKComponent {
 public:
     static constexpr int BASE = 300;
     static constexpr int EVENT_HWLOGIN = 7;
-    static constexpr int EVENT_ADINSERTVIDEO = 8;
-    static constexpr int EVENT_OnInit = 95;
 
-    SDKCallback HWLoginCallback;
+    HUAWEISDKComponent() : ChannelSDKComponent(PlatformMessage::PLATFORM_HUAWEI) {}
 
-    HUAWEISDKComponent() : ChannelSDKComponent(BASE, "HUAWEI", "PLATFORM_HUAWEI") {}
+    void HUAWEICommon(int eventId, std::optional<std::string> text = std::nullopt) { CommonEvent(eventId, std::move(text)); }
+    void HUAWEIADInit(std::optional<std::string> text, SDKCallback callback) { ADInit(std::move(text), std::move(callback)); }
+    void HUAWEIGameCenterInit(std::optional<std::string> text, SDKCallback callback)
+    {
+        GameCenterInit(std::move(text), std::move(callback));
+    }
+    void HUAWEILogin(std::optional<std::string> text, SDKCallback callback) { Login(std::move(text), std::move(callback)); }
+    void HUAWEIADVideoPlay(std::optional<std::string> text, SDKCallback callback) { ADVideoPlay(std::move(text), std::move(callback)); }
+    void HUAWEIADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback)
+    {
+        ADInsterVideoPlay(std::move(text), std::move(callback));
+    }
 
-    void HUAWEICommon(int eventId, std::optional<std::string> text = std::nullopt);
-    void HUAWEIADInit(std::optional<std::string> text, SDKCallback callback);
-    void HUAWEIGameCenterInit(std::optional<std::string> text, SDKCallback callback);
-    void HUAWEILogin(std::optional<std::string> text, SDKCallback callback);
-    void HUAWEIADVideoPlay(std::optional<std::string> text, SDKCallback callback);
-    void HUAWEIADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback);
-
-    // Run the kept callback of that kind with the code, when there is one.
+    // Run the kept callback of that kind with the code, when there is one (events 1, 2, 5, 7, 8 answer).
     void HUAWEIADInitCallback(int code) { Run(ADInitCallback, code); }
     void HUAWEIGameCenterCallback(int code) { Run(GameCenterCallback, code); }
     void HUAWEIADVideoCallback(int code) { Run(ADVideoCallback, code); }
     void HUAWEIADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
     void HUAWEILoginCallback(int code) { Run(HWLoginCallback, code); }
-
-protected:
-    // Events 1, 2, 5, 7, 8.
-    SDKCallback* CallbackFor(int eventId) override;
 };
 
 } // namespace QZR

@@ -1,6 +1,7 @@
 #pragma once
 // The OPPO store channel: message ids 100 + event number.
 #include "game/publishing/bridge/ChannelSDKComponent.h"
+#include "game/publishing/entry/PlatformMessage.h"
 
 namespace QZR {
 
@@ -9,30 +10,30 @@ class OPPOSDKComponent : public ChannelSDKComponent {
 public:
     static constexpr int BASE = 100;
     static constexpr int EVENT_OPPOLOGIN = 7;
-    static constexpr int EVENT_ADINSERTVIDEO = 8;
     static constexpr int EVENT_ADNATIVEADVERSE = 9;
     static constexpr int EVENT_ADNATIVEBANNER = 10;
     static constexpr int EVENT_ADICON = 11;
     static constexpr int EVENT_MORE = 12;
-    static constexpr int EVENT_OnInit = 95;
 
-    OPPOSDKComponent() : ChannelSDKComponent(BASE, "OPPO", "PLATFORM_OPPO") {}
+    OPPOSDKComponent() : ChannelSDKComponent(PlatformMessage::PLATFORM_OPPO) {}
 
-    void OPPOCommon(int eventId, std::optional<std::string> text = std::nullopt);
-    void OPPOADInit(std::optional<std::string> text, SDKCallback callback);
-    void OPPOGameCenterInit(std::optional<std::string> text, SDKCallback callback);
-    void OPPOADVideoPlay(std::optional<std::string> text, SDKCallback callback);
-    void OPPOADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback);
+    void OPPOCommon(int eventId, std::optional<std::string> text = std::nullopt) { CommonEvent(eventId, std::move(text)); }
+    void OPPOADInit(std::optional<std::string> text, SDKCallback callback) { ADInit(std::move(text), std::move(callback)); }
+    void OPPOGameCenterInit(std::optional<std::string> text, SDKCallback callback)
+    {
+        GameCenterInit(std::move(text), std::move(callback));
+    }
+    void OPPOADVideoPlay(std::optional<std::string> text, SDKCallback callback) { ADVideoPlay(std::move(text), std::move(callback)); }
+    void OPPOADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback)
+    {
+        ADInsterVideoPlay(std::move(text), std::move(callback));
+    }
 
-    // Run the kept callback of that kind with the code, when there is one.
+    // Run the kept callback of that kind with the code, when there is one (events 1, 2, 5, 8 answer).
     void OPPOADInitCallback(int code) { Run(ADInitCallback, code); }
     void OPPOGameCenterCallback(int code) { Run(GameCenterCallback, code); }
     void OPPOADVideoCallback(int code) { Run(ADVideoCallback, code); }
     void OPPOADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
-
-protected:
-    // Events 1, 2, 5, 8.
-    SDKCallback* CallbackFor(int eventId) override;
 };
 
 } // namespace QZR

@@ -1,6 +1,7 @@
 #pragma once
 // The VIVO store channel: message ids 200 + event number.
 #include "game/publishing/bridge/ChannelSDKComponent.h"
+#include "game/publishing/entry/PlatformMessage.h"
 
 namespace QZR {
 
@@ -8,29 +9,29 @@ class VIVOSDKComponent : public ChannelSDKComponent {
     ENGINE_COMPONENT(VIVOSDKComponent)
 public:
     static constexpr int BASE = 200;
-    static constexpr int EVENT_ADINSERTVIDEO = 8;
     static constexpr int EVENT_ADINSERTIMAGE = 9;
     static constexpr int EVENT_ADMODELVIEW = 10;
     static constexpr int EVENT_ADICON = 11;
-    static constexpr int EVENT_OnInit = 95;
 
-    VIVOSDKComponent() : ChannelSDKComponent(BASE, "VIVO", "PLATFORM_VIVO") {}
+    VIVOSDKComponent() : ChannelSDKComponent(PlatformMessage::PLATFORM_VIVO) {}
 
-    void VIVOCommon(int eventId, std::optional<std::string> text = std::nullopt);
-    void VIVOADInit(std::optional<std::string> text, SDKCallback callback);
-    void VIVOGameCenterInit(std::optional<std::string> text, SDKCallback callback);
-    void VIVOADVideoPlay(std::optional<std::string> text, SDKCallback callback);
-    void VIVOADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback);
+    void VIVOCommon(int eventId, std::optional<std::string> text = std::nullopt) { CommonEvent(eventId, std::move(text)); }
+    void VIVOADInit(std::optional<std::string> text, SDKCallback callback) { ADInit(std::move(text), std::move(callback)); }
+    void VIVOGameCenterInit(std::optional<std::string> text, SDKCallback callback)
+    {
+        GameCenterInit(std::move(text), std::move(callback));
+    }
+    void VIVOADVideoPlay(std::optional<std::string> text, SDKCallback callback) { ADVideoPlay(std::move(text), std::move(callback)); }
+    void VIVOADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback)
+    {
+        ADInsterVideoPlay(std::move(text), std::move(callback));
+    }
 
-    // Run the kept callback of that kind with the code, when there is one.
+    // Run the kept callback of that kind with the code, when there is one (events 1, 2, 5, 8 answer).
     void VIVOADInitCallback(int code) { Run(ADInitCallback, code); }
     void VIVOGameCenterCallback(int code) { Run(GameCenterCallback, code); }
     void VIVOADVideoCallback(int code) { Run(ADVideoCallback, code); }
     void VIVOADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
-
-protected:
-    // Events 1, 2, 5, 8.
-    SDKCallback* CallbackFor(int eventId) override;
 };
 
 } // namespace QZR

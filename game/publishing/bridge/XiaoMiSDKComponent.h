@@ -1,6 +1,7 @@
 #pragma once
 // The XiaoMi store channel: message ids 500 + event number.
 #include "game/publishing/bridge/ChannelSDKComponent.h"
+#include "game/publishing/entry/PlatformMessage.h"
 
 namespace QZR {
 
@@ -11,28 +12,24 @@ public:
     static constexpr int EVENT_OYLOGIN = 7;
     static constexpr int EVENT_NATIVE = 8;
     static constexpr int EVENT_ADNATIVEADVERSE = 9;
-    static constexpr int EVENT_OnInit = 95;
 
-    SDKCallback HWLoginCallback;
+    XiaoMiSDKComponent() : ChannelSDKComponent(PlatformMessage::PLATFORM_XiaoMi) {}
 
-    XiaoMiSDKComponent() : ChannelSDKComponent(BASE, "XiaoMi", "PLATFORM_XiaoMi") {}
+    void XiaoMiCommon(int eventId, std::optional<std::string> text = std::nullopt) { CommonEvent(eventId, std::move(text)); }
+    void XiaoMiADInit(std::optional<std::string> text, SDKCallback callback) { ADInit(std::move(text), std::move(callback)); }
+    void XiaoMiGameCenterInit(std::optional<std::string> text, SDKCallback callback)
+    {
+        GameCenterInit(std::move(text), std::move(callback));
+    }
+    void XiaoMiLogin(std::optional<std::string> text, SDKCallback callback) { Login(std::move(text), std::move(callback)); }
+    void XiaoMiADVideoPlay(std::optional<std::string> text, SDKCallback callback) { ADVideoPlay(std::move(text), std::move(callback)); }
 
-    void XiaoMiCommon(int eventId, std::optional<std::string> text = std::nullopt);
-    void XiaoMiADInit(std::optional<std::string> text, SDKCallback callback);
-    void XiaoMiGameCenterInit(std::optional<std::string> text, SDKCallback callback);
-    void XiaoMiLogin(std::optional<std::string> text, SDKCallback callback);
-    void XiaoMiADVideoPlay(std::optional<std::string> text, SDKCallback callback);
-
-    // Run the kept callback of that kind with the code, when there is one.
+    // Run the kept callback of that kind with the code, when there is one (events 1, 2, 5, 7 answer).
     void XiaoMiADInitCallback(int code) { Run(ADInitCallback, code); }
     void XiaoMiGameCenterCallback(int code) { Run(GameCenterCallback, code); }
     void XiaoMiADVideoCallback(int code) { Run(ADVideoCallback, code); }
     void XiaoMiADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
     void XiaoMiLoginCallback(int code) { Run(HWLoginCallback, code); }
-
-protected:
-    // Events 1, 2, 5, 7.
-    SDKCallback* CallbackFor(int eventId) override;
 };
 
 } // namespace QZR

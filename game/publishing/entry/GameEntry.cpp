@@ -5,6 +5,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
+#include "game/publishing/bridge/ChannelTable.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
 #include "game/publishing/bridge/HUAWEISDKComponent.h"
 #include "game/publishing/bridge/OPPOSDKComponent.h"
@@ -15,17 +16,15 @@
 #include "game/publishing/entry/PlatformMessage.h"
 #include "game/publishing/entry/SceneComponent.h"
 
+#include <map>
+
 namespace QZR {
 
 namespace {
 struct Registry {
     engine::Ref<UIComponent> ui;
     engine::Ref<CommonSDKComponent> commonSDK;
-    engine::Ref<VIVOSDKComponent> vivoSDK;
-    engine::Ref<OPPOSDKComponent> oppoSDK;
-    engine::Ref<HUAWEISDKComponent> huaweiSDK;
-    engine::Ref<OhayooSDKComponent> ohayooSDK;
-    engine::Ref<XiaoMiSDKComponent> xiaomiSDK;
+    std::map<int, engine::Ref<ChannelSDKComponent>> channels;
     engine::Ref<SceneComponent> scene;
 };
 Registry& Slots()
@@ -35,32 +34,72 @@ Registry& Slots()
 }
 engine::StaticReset resetEntry([] { Slots() = Registry{}; });
 
+engine::GameObject* ChildNamed(engine::GameObject* root, const char* childName)
+{
+    for (engine::Transform* c : root->transform()->Children())
+        if (c->gameObject()->name == childName) return c->gameObject();
+    return nullptr;
+}
+
+void Missing(const char* childName)
+{
+    engine::Debug::LogError(std::string("GameEntry: no framework component on the child \"") + childName + "\"");
+}
+
 template <class T>
 void Publish(engine::GameObject* root, const char* childName, engine::Ref<T>& slot)
 {
-    engine::Transform* child = nullptr;
-    for (engine::Transform* c : root->transform()->Children())
-        if (c->gameObject()->name == childName) {
-            child = c;
-            break;
+    engine::GameObject* child = ChildNamed(root, childName);
+    T* component = child ? child->template GetComponent<T>() : nullptr;
+    if (!component) return Missing(childName);
+    slot = component;
+}
+
+void PublishChannel(engine::GameObject* root, const ChannelRow& row)
+{
+    engine::GameObject* child = ChildNamed(root, row.child);
+    ChannelSDKComponent* component = child ? child->GetComponent<ChannelSDKComponent>() : nullptr;
+    if (!component && std::string(row.component) == "ChannelSDKComponent") {
+        // A channel without a class of its own needs nothing authored.
+        if (!child) {
+            child = engine::GameObject::Create(row.child);
+            child->transform()->SetParent(root->transform(), false);
         }
-    T* component = child ? child->gameObject()->template GetComponent<T>() : nullptr;
-    if (!component) {
-        engine::Debug::LogError(std::string("GameEntry: no framework component on the child \"") + childName + "\"");
+        component = child->AddComponent<ChannelSDKComponent>();
+        component->channel = row.number;
+    }
+    if (!component) return Missing(row.child);
+    if (component->channel != row.number) {
+        engine::Debug::LogError(std::string("GameEntry: the child \"") + row.child + "\" serves channel " +
+                                std::to_string(component->channel) + ", not " + std::to_string(row.number));
         return;
     }
-    slot = component;
+    Slots().channels[row.number] = component;
+}
+
+template <class T>
+engine::Ref<T> Typed(int number)
+{
+    return engine::Ref<T>(dynamic_cast<T*>(GameEntry::Channel(number).Get()));
 }
 } // namespace
 
 engine::Ref<UIComponent> GameEntry::UI() { return Slots().ui; }
 engine::Ref<CommonSDKComponent> GameEntry::CommonSDK() { return Slots().commonSDK; }
-engine::Ref<VIVOSDKComponent> GameEntry::VIVOSDK() { return Slots().vivoSDK; }
-engine::Ref<OPPOSDKComponent> GameEntry::OPPOSDK() { return Slots().oppoSDK; }
-engine::Ref<HUAWEISDKComponent> GameEntry::HUAWEISDK() { return Slots().huaweiSDK; }
-engine::Ref<OhayooSDKComponent> GameEntry::OhayooSDK() { return Slots().ohayooSDK; }
-engine::Ref<XiaoMiSDKComponent> GameEntry::XiaoMiSDK() { return Slots().xiaomiSDK; }
+engine::Ref<VIVOSDKComponent> GameEntry::VIVOSDK() { return Typed<VIVOSDKComponent>(PlatformMessage::PLATFORM_VIVO); }
+engine::Ref<OPPOSDKComponent> GameEntry::OPPOSDK() { return Typed<OPPOSDKComponent>(PlatformMessage::PLATFORM_OPPO); }
+engine::Ref<HUAWEISDKComponent> GameEntry::HUAWEISDK() { return Typed<HUAWEISDKComponent>(PlatformMessage::PLATFORM_HUAWEI); }
+engine::Ref<OhayooSDKComponent> GameEntry::OhayooSDK() { return Typed<OhayooSDKComponent>(PlatformMessage::PLATFORM_Ohayoo); }
+engine::Ref<XiaoMiSDKComponent> GameEntry::XiaoMiSDK() { return Typed<XiaoMiSDKComponent>(PlatformMessage::PLATFORM_XiaoMi); }
 engine::Ref<SceneComponent> GameEntry::Scene() { return Slots().scene; }
+
+engine::Ref<ChannelSDKComponent> GameEntry::Channel(int number)
+{
+    auto it = Slots().channels.find(number);
+    return it == Slots().channels.end() ? engine::Ref<ChannelSDKComponent>() : it->second;
+}
+
+engine::Ref<ChannelSDKComponent> GameEntry::CurrentChannel() { return Channel(PlatformMessage::mChannel); }
 
 void GameEntry::Awake() { InitCustomComponents(); }
 
@@ -69,11 +108,9 @@ void GameEntry::InitCustomComponents()
     Registry& r = Slots();
     Publish(gameObject(), "Canvas", r.ui);
     Publish(gameObject(), "CommonSDK", r.commonSDK);
-    Publish(gameObject(), "VIVOSDK", r.vivoSDK);
-    Publish(gameObject(), "OPPOSDK", r.oppoSDK);
-    Publish(gameObject(), "HUAWEISDK", r.huaweiSDK);
-    Publish(gameObject(), "OhayooSDK", r.ohayooSDK);
-    Publish(gameObject(), "XiaoMiSDK", r.xiaomiSDK);
+    r.channels.clear();
+    for (const ChannelRow& row : ChannelTable::Rows())
+        if (row.child) PublishChannel(gameObject(), row);
     Publish(gameObject(), "SceneMgr", r.scene);
 }
 
@@ -128,9 +165,8 @@ engine::Routine GameEntry::GetRequest()
 
 bool GameEntry::ReadRemoteConfig(const std::string& body)
 {
-    const char* member = PlatformMessage::mChannel == PlatformMessage::PLATFORM_OPPO   ? "oppo"
-                         : PlatformMessage::mChannel == PlatformMessage::PLATFORM_VIVO ? "vivo"
-                                                                                       : "hw";
+    const ChannelRow* row = ChannelTable::Current();
+    const char* member = row ? row->remoteSwitch : ChannelTable::DEFAULT_REMOTE_SWITCH;
     engine::JsonValue config = engine::JsonValue::Parse(body);
     std::optional<bool> on = config.GetBool(member);
     if (!on) {

@@ -12,6 +12,7 @@ namespace QZR {
 class UIComponent;
 class SceneComponent;
 class CommonSDKComponent;
+class ChannelSDKComponent;
 class VIVOSDKComponent;
 class OPPOSDKComponent;
 class HUAWEISDKComponent;
@@ -31,12 +32,17 @@ public:
     static engine::Ref<OhayooSDKComponent> OhayooSDK();
     static engine::Ref<XiaoMiSDKComponent> XiaoMiSDK();
     static engine::Ref<SceneComponent> Scene();
+    // The registered component of a channel (a row of the channel table with a child), or empty.
+    static engine::Ref<ChannelSDKComponent> Channel(int number);
+    // The component of PlatformMessage::mChannel, or empty (the editor channel has none).
+    static engine::Ref<ChannelSDKComponent> CurrentChannel();
 
     void Awake() override;
     void Start() override;
 
-    // Finds each named direct child and publishes its component ("Canvas", "CommonSDK", "VIVOSDK",
-    // "OPPOSDK", "HUAWEISDK", "OhayooSDK", "XiaoMiSDK", "SceneMgr"); a missing one is logged.
+    // Finds each named direct child and publishes its component: "Canvas", "CommonSDK", the child
+    // of each channel row ("OPPOSDK", "VIVOSDK", ...), "SceneMgr"; a missing one is logged. A row
+    // served by the generic channel component gets its child made when the scene has none.
     void InitCustomComponents();
     // Reads the Android side's platform information into the PlatformMessage statics. Without an
     // Android side (empty information) the editor channel stays; a member that is missing or
