@@ -76,6 +76,8 @@ void PowerPanel::Start()
 
 bool PowerPanel::ReadNextPowerUp(int64_t now)
 {
+    // An erased store (the log-off) holds no refill time: due now, and nothing damaged to report.
+    if (!PlayerPrefs::HasKey(NEXT_POWER_UP_KEY)) return false;
     std::string text = PlayerPrefs::GetString(NEXT_POWER_UP_KEY);
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -26,8 +26,9 @@ void LogOffBtn::BtnOnClick()
     m.BtnShow = true;
     m.ConfirmAction = [] {
         engine::PlayerPrefs::DeleteAll();
-        // Committed before the quit, so the erased progress stays erased.
-        engine::PlayerPrefs::Save();
+        // Committed and closed before the quit: what the rest of this frame and the tear-down
+        // would store (the energy's refill, the play time) stays in memory and the store stays empty.
+        engine::PlayerPrefs::Close();
         QZR::QuitGame::Quit();
     };
     HUDMgr::ShowHUD(m);
