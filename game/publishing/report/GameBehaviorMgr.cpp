@@ -62,6 +62,7 @@ engine::Routine GameBehaviorMgr::Initialise()
     initialised = true;
     InitUUID();
     LoadBehaviorData();
+    LoadPending();
     CheckIsBuyUser();
     AdFrame::AdMgr::OnRewardFinish.Add(this, &GameBehaviorMgr::VideoComplete);
     AdFrame::AdMgr::OnNativeShow.Add(this, &GameBehaviorMgr::AdShow);
@@ -135,10 +136,13 @@ void GameBehaviorMgr::CheckIsBuyUser()
     int known = PlayerPrefs::GetInt(IS_MAILAING_KEY, -1);
     if (known == 2) {
         isBuyUser = false;
+        decided = true;
+        DropPending();
         return;
     }
     if (known == 1) {
         isBuyUser = true;
+        decided = true;
         IndexRes();
         return;
     }
@@ -148,27 +152,32 @@ void GameBehaviorMgr::CheckIsBuyUser()
 engine::Routine GameBehaviorMgr::CheckPackageConfig()
 {
     std::string address = baseUrl() + "?" + engine::Http::Query({{"pkg", packageName}});
-    Debug::Log("[GameBehavior] Checking package config: " + address);
-    engine::HttpResponse response = co_await engine::Http::Get(address);
-    if (response.Failed()) {
-        // Only an answer of the service decides; a failure is asked again at the next start.
-        Debug::LogError("[GameBehavior] Package config check failed: " + response.error + " (" + address + ")");
-        isBuyUser = false;
-    } else {
-        Debug::Log("[GameBehavior] Package config response: " + Debug::Excerpt(response.body));
-        engine::JsonValue body = engine::JsonValue::Parse(response.body);
-        std::optional<int> code = body.GetInt("code");
-        if (!code) {
-            Debug::LogError("[GameBehavior] the package check's answer has no \"code\"; asked again at the next start");
+    for (;;) {
+        Debug::Log("[GameBehavior] Checking package config: " + address);
+        engine::HttpResponse response = co_await engine::Http::Get(address);
+        if (response.Failed()) {
+            // Only an answer of the service decides; until one comes the check is asked again.
+            Debug::LogError("[GameBehavior] Package config check failed: " + response.error + " (" + address + ")");
             isBuyUser = false;
         } else {
-            JsonResponse answer{*code, body.GetInt("status").value_or(0)};
-            isBuyUser = answer.code == 1;
-            PlayerPrefs::SetInt(IS_MAILAING_KEY, isBuyUser ? 1 : 2);
-            PlayerPrefs::Save();
+            Debug::Log("[GameBehavior] Package config response: " + Debug::Excerpt(response.body));
+            engine::JsonValue body = engine::JsonValue::Parse(response.body);
+            std::optional<int> code = body.GetInt("code");
+            if (!code) {
+                Debug::LogError("[GameBehavior] the package check's answer has no \"code\"; asked again later");
+                isBuyUser = false;
+            } else {
+                JsonResponse answer{*code, body.GetInt("status").value_or(0)};
+                isBuyUser = answer.code == 1;
+                decided = true;
+                PlayerPrefs::SetInt(IS_MAILAING_KEY, isBuyUser ? 1 : 2);
+                PlayerPrefs::Save();
+            }
         }
+        IndexRes();
+        if (decided) co_return;
+        co_await engine::WaitRealtime(CHECK_RETRY_SECONDS);
     }
-    IndexRes();
 }
 
 void GameBehaviorMgr::IndexRes()
@@ -177,6 +186,82 @@ void GameBehaviorMgr::IndexRes()
     Debug::Log(std::string("[GameBehavior] IsBuyUser: ") + (isBuyUser ? "True" : "False"));
     if (isBuyUser && !counting) StartRoutine(GameTimeCounter());
     UserActiveReport();
+    if (!decided) return;
+    if (isBuyUser) ReportPending();
+    else DropPending();
+}
+
+void GameBehaviorMgr::DropPending()
+{
+    // Not a bought-traffic install: what was kept will never be reported.
+    if (pending.empty()) return;
+    pending.clear();
+    SavePending();
+}
+
+void GameBehaviorMgr::Milestone(const std::string& action)
+{
+    if (decided) {
+        StartRoutine(ReportAction(action));
+        return;
+    }
+    // Reports are keyed by the milestone (L4, show2), so one not sent now would be gone for good.
+    Debug::Log("[GameBehavior] the package check has not answered yet; kept for later: " + action);
+    pending.push_back(action);
+    SavePending();
+}
+
+void GameBehaviorMgr::LoadPending()
+{
+    pending.clear();
+    std::string text = PlayerPrefs::GetString(PENDING_KEY);
+    if (text.empty()) return;
+    // Actions as the counters name them ("L4", "show2"), separated by commas.
+    std::vector<std::string> actions;
+    bool valid = true;
+    for (size_t at = 0; valid && at <= text.size();) {
+        size_t end = std::min(text.find(',', at), text.size());
+        std::string action = text.substr(at, end - at);
+        size_t digits = action.find_first_of("0123456789");
+        valid = action.size() <= 16 && digits > 0 && digits != std::string::npos &&
+                action.find_first_not_of("abcdefghijklmnopqrstuvwxyzL") == digits &&
+                action.find_first_not_of("0123456789", digits) == std::string::npos;
+        actions.push_back(action);
+        at = end + 1;
+    }
+    if (!valid) {
+        Debug::LogWarning("[GameBehavior] stored \"" + std::string(PENDING_KEY) + "\" is not a list of milestones; dropped: " +
+                          Debug::Excerpt(text));
+        PlayerPrefs::DeleteKey(PENDING_KEY);
+        PlayerPrefs::Save();
+        return;
+    }
+    pending = std::move(actions);
+}
+
+void GameBehaviorMgr::SavePending()
+{
+    std::string text;
+    for (const std::string& action : pending) text += (text.empty() ? "" : ",") + action;
+    if (text.empty()) PlayerPrefs::DeleteKey(PENDING_KEY);
+    else PlayerPrefs::SetString(PENDING_KEY, text);
+    PlayerPrefs::Save();
+}
+
+void GameBehaviorMgr::ReportPending()
+{
+    for (const std::string& action : std::vector<std::string>(pending)) {
+        if (std::find(sending.begin(), sending.end(), action) != sending.end()) continue;
+        sending.push_back(action);
+        // Taken off the list only once the service took it, so a failed one waits for the next check.
+        StartRoutine(ReportAction(action, [this, action](bool took) {
+            sending.erase(std::find(sending.begin(), sending.end(), action));
+            if (!took) return;
+            auto at = std::find(pending.begin(), pending.end(), action);
+            if (at != pending.end()) pending.erase(at);
+            SavePending();
+        }));
+    }
 }
 
 void GameBehaviorMgr::UserActiveReport()
@@ -184,7 +269,8 @@ void GameBehaviorMgr::UserActiveReport()
     if (PlayerPrefs::GetInt(ACTIVE_KEY) == 1 || activeReportInFlight || !isBuyUser) return;
     activeReportInFlight = true;
     // Recorded once the service has taken the report, so a failed one is sent again next start.
-    StartRoutine(ReportAction("active", [] {
+    StartRoutine(ReportAction("active", [](bool took) {
+        if (!took) return;
         PlayerPrefs::SetInt(ACTIVE_KEY, 1);
         PlayerPrefs::Save();
     }));
@@ -237,7 +323,7 @@ void GameBehaviorMgr::LevelComplete(int levelNumber)
     if (!initialised || behaviorData.level_num >= 10) return;
     ++behaviorData.level_num;
     SaveBehaviorData();
-    if (OneOf(levelNumber, {1, 2, 4, 6, 8, 10})) StartRoutine(ReportAction("L" + std::to_string(levelNumber)));
+    if (OneOf(levelNumber, {1, 2, 4, 6, 8, 10})) Milestone("L" + std::to_string(levelNumber));
 }
 
 void GameBehaviorMgr::VideoComplete()
@@ -245,7 +331,7 @@ void GameBehaviorMgr::VideoComplete()
     if (behaviorData.video_num >= 5) return;
     ++behaviorData.video_num;
     SaveBehaviorData();
-    StartRoutine(ReportAction("show" + std::to_string(behaviorData.video_num)));
+    Milestone("show" + std::to_string(behaviorData.video_num));
 }
 
 void GameBehaviorMgr::AdShow()
@@ -254,7 +340,7 @@ void GameBehaviorMgr::AdShow()
     ++behaviorData.screen_num;
     SaveBehaviorData();
     if (OneOf(behaviorData.screen_num, {4, 6, 8, 10, 14, 18, 22}))
-        StartRoutine(ReportAction("screen" + std::to_string(behaviorData.screen_num)));
+        Milestone("screen" + std::to_string(behaviorData.screen_num));
 }
 
 void GameBehaviorMgr::AdClick()
@@ -262,10 +348,10 @@ void GameBehaviorMgr::AdClick()
     if (behaviorData.click_num >= 5) return;
     ++behaviorData.click_num;
     SaveBehaviorData();
-    StartRoutine(ReportAction("click" + std::to_string(behaviorData.click_num)));
+    Milestone("click" + std::to_string(behaviorData.click_num));
 }
 
-engine::Routine GameBehaviorMgr::ReportAction(std::string action, std::function<void()> onSuccess)
+engine::Routine GameBehaviorMgr::ReportAction(std::string action, std::function<void(bool took)> onDone)
 {
     if (!isBuyUser) {
         Debug::Log("[GameBehavior] Not a buy user, skip reporting");
@@ -280,11 +366,12 @@ engine::Routine GameBehaviorMgr::ReportAction(std::string action, std::function<
     if (response.Failed()) {
         Debug::LogError("[GameBehavior] Request Failed:\nURL: " + address + "\nAction: " + action +
                         "\nError: " + response.error);
+        if (onDone) onDone(false);
         co_return;
     }
     Debug::Log("[GameBehavior] Request Success:\nURL: " + address + "\nAction: " + action +
                "\nResponse: " + Debug::Excerpt(response.body));
-    if (onSuccess) onSuccess();
+    if (onDone) onDone(true);
 }
 
 } // namespace QZR

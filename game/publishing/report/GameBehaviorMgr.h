@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QZR::AdFrame {
 class AdParamScriptObject;
@@ -35,6 +36,11 @@ public:
     static constexpr const char* GAME_TIME_KEY = "game_time";
     static constexpr const char* ACTIVE_KEY = "is_active";
     static constexpr const char* IS_MAILAING_KEY = "ismailiang";
+    // Milestones counted before the package check decided ("L1,show1", oldest first):
+    // reported once a check says this is a bought-traffic install, dropped when it says not.
+    static constexpr const char* PENDING_KEY = "behavior_pending";
+    // Real seconds between package checks while none has been answered in this run.
+    static constexpr float CHECK_RETRY_SECONDS = 60.f;
     static constexpr const char* CHARS = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     static constexpr int UUID_LENGTH = 16;
     // Play time is kept in memory and stored this often (and when the game pauses or ends).
@@ -53,8 +59,11 @@ public:
     void VideoComplete();
     void AdShow();
     void AdClick();
-    // Sends one action report (bought-traffic users only); `onSuccess` runs when the service took it.
-    engine::Routine ReportAction(std::string action, std::function<void()> onSuccess = {});
+    // Sends one action report (bought-traffic users only); `onDone` runs with true when the
+    // service took it, with false when the request failed.
+    engine::Routine ReportAction(std::string action, std::function<void(bool took)> onDone = {});
+    // Milestones counted but not yet taken by the service, oldest first.
+    const std::vector<std::string>& PendingMilestones() const { return pending; }
 
     // 16 characters drawn uniformly from CHARS by the system's random source.
     static std::string GenerateUUID();
@@ -75,6 +84,13 @@ private:
     void UserActiveReport();
     engine::Routine GameTimeCounter();
     void StoreGameTime();
+    // Reports `action` once the package check has decided; until then it is kept (stored).
+    void Milestone(const std::string& action);
+    void LoadPending();
+    void SavePending();
+    // After a check said yes: each kept milestone that is not on its way already.
+    void ReportPending();
+    void DropPending();
 
     bool initialised = false;
     int gameTime = 0;
@@ -82,6 +98,9 @@ private:
     bool counting = false;
     bool activeReportInFlight = false;
     bool wasPaused = false;
+    bool decided = false; // "ismailiang" holds the service's answer
+    std::vector<std::string> pending;
+    std::vector<std::string> sending; // kept milestones whose report is on its way
 };
 
 } // namespace QZR

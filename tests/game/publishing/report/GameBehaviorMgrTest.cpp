@@ -136,6 +136,85 @@ TEST(GameBehaviorMgr, OnlyARealAnswerDecidesWhetherThisIsABoughtTrafficInstall)
     }
 }
 
+// Milestones counted while the package check fails or gets no answer are kept (stored) and
+// reported, each once, when a later check in the same run or at a later start says this is a
+// bought-traffic install; a later "no" drops them.
+TEST(GameBehaviorMgr, MilestonesCountedBeforeTheCheckAnsweredAreReportedOnceALaterCheckAllowsIt)
+{
+    struct Case {
+        const char* name;
+        const char* first;  // the stand-in of the first run
+        const char* second; // the stand-in of the next start, or null: the first run asks again itself
+        std::multiset<std::string> reported;
+    };
+    const std::multiset<std::string> all{"active", "L1", "L2", "show1", "screen4"};
+    const Case cases[] = {
+        {"failing, then passing in the same run", R"({"routes": {"/api/": [{"status": 502}, {}]}})", nullptr, all},
+        {"no answer, then passing in the same run", R"({"routes": {"/api/": [{"drop": true}, {}]}})", nullptr, all},
+        {"failing, then passing at the next start", R"({"routes": {"/api/": {"status": 503}}})", "{}", all},
+        {"failing, then not bought traffic", R"({"routes": {"/api/": [{"status": 502}, {}]}, "packageCode": 0})", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun r;
+        r.Load(c.first);
+        r.Start();
+        ASSERT_TRUE(r.Until([&] { return r.app.log().Contains("[GameBehavior] IsBuyUser: False"); }));
+        auto mgr = GameBehaviorMgr::Instance();
+        mgr->LevelComplete(1);
+        mgr->LevelComplete(2);
+        mgr->LevelComplete(3); // counted, no milestone
+        AdFrame::AdMgr::InvokeOnRewardFinish();
+        for (int i = 0; i < 4; ++i) AdFrame::AdMgr::InvokeOnNativeShow();
+        EXPECT_TRUE(r.Reports().empty());
+        EXPECT_EQ(PlayerPrefs::GetString("behavior_pending"), "L1,L2,show1,screen4");
+        if (c.second) r.Relaunch(c.second);
+        else r.app.StepSeconds(GameBehaviorMgr::CHECK_RETRY_SECONDS + 1);
+        ASSERT_TRUE(r.Until([&] { return PlayerPrefs::HasKey("ismailiang") && r.Reports().size() >= c.reported.size() &&
+                                         !PlayerPrefs::HasKey("behavior_pending"); }));
+        EXPECT_TRUE(r.Quiet());
+        std::vector<std::string> got = r.Reports();
+        std::multiset<std::string> reported(got.begin(), got.end());
+        reported.erase("time1"); // a minute of play may have passed since the answer
+        EXPECT_EQ(reported, c.reported);
+        r.Relaunch("{}"); // each milestone once: nothing is reported again
+        r.app.StepSeconds(2);
+        EXPECT_TRUE(r.Quiet());
+        EXPECT_TRUE(r.Reports().empty());
+    }
+}
+
+// A kept milestone whose report fails stays kept and goes out with the next start.
+TEST_F(Reporting, AKeptMilestoneWhoseReportFailsWaitsForTheNextStart)
+{
+    Load(R"({"routes": {"/api/": {"status": 502}}})");
+    Start();
+    ASSERT_TRUE(Until([&] { return app.log().Contains("[GameBehavior] IsBuyUser: False"); }));
+    GameBehaviorMgr::Instance()->LevelComplete(1);
+    Relaunch(R"({"routes": {"/api/index/huawei": {"status": 500}}})");
+    ASSERT_TRUE(Until([&] { return app.log().Contains("Action: L1\nError: "); }));
+    EXPECT_EQ(PlayerPrefs::GetString("behavior_pending"), "L1");
+    Relaunch("{}");
+    ASSERT_TRUE(Until([&] { return !PlayerPrefs::HasKey("behavior_pending") && Reports().size() == 2; }));
+    std::vector<std::string> got = Reports(); // the activation failed as well and goes out beside it
+    EXPECT_EQ(std::multiset<std::string>(got.begin(), got.end()), (std::multiset<std::string>{"active", "L1"}));
+}
+
+TEST(GameBehaviorMgr, AStoredListThatIsNotMilestonesIsDroppedWithAWarning)
+{
+    for (const std::string stored : {"L1,,show1", "L1;DROP", "1L", "show", "L1,show1,", "screen12345678901234567"}) {
+        SCOPED_TRACE(stored);
+        GameRun r;
+        PlayerPrefs::SetString("behavior_pending", stored);
+        r.Start();
+        ASSERT_TRUE(r.Until([&] { return r.Reports().size() == 1; }));
+        EXPECT_TRUE(r.app.log().Contains(LogLevel::Warning, "stored \"behavior_pending\" is not a list of milestones"));
+        EXPECT_FALSE(PlayerPrefs::HasKey("behavior_pending"));
+        EXPECT_TRUE(r.Quiet());
+        EXPECT_EQ(r.Reports(), std::vector<std::string>{"active"});
+    }
+}
+
 TEST_F(Reporting, NothingIsAskedOrStoredBeforeThePlayerAgrees)
 {
     Start(/*agreed=*/false);
