@@ -1,12 +1,14 @@
 #include "game/level/GameApp.h"
 
 #include "engine/content/Fields.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/Debug.h"
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "game/level/DataManager.h"
 #include "game/level/LevelManager.h"
 #include "game/menus/SceneTrigger.h"
@@ -37,6 +39,8 @@ void GameApp::Reflect(Fields& f)
     f("singleDigitImage", singleDigitImage);
     f("doubleDigitTensImage", doubleDigitTensImage);
     f("doubleDigitOnesImage", doubleDigitOnesImage);
+    f("multiObj", multiObj);
+    f("multiDigitImages", multiDigitImages);
     f("numberSprites", numberSprites);
 }
 
@@ -142,7 +146,22 @@ void GameApp::NextLevel(int levelIndex)
         return;
     }
     SetShown(levelUI, true);
+    ShowBannerNumber(levelIndex);
+    StopRoutine(bannerRoutine);
+    bannerRoutine = StartRoutine(NextLevelRoutine());
+}
+
+void GameApp::ShowBannerNumber(int levelIndex)
+{
     int count = int(numberSprites.size());
+    bool multi = levelIndex >= 100 && multiObj && count >= 10;
+    SetShown(multiObj, multi);
+    if (multi) {
+        SetShown(singleObj, false);
+        SetShown(doubleObj, false);
+        ShowMultiDigits(levelIndex);
+        return;
+    }
     if (levelIndex <= 9) {
         SetShown(singleObj, true);
         SetShown(doubleObj, false);
@@ -151,14 +170,45 @@ void GameApp::NextLevel(int levelIndex)
         SetShown(singleObj, false);
         SetShown(doubleObj, true);
         if (doubleDigitTensImage && doubleDigitOnesImage && count > 0) {
-            // A digit beyond the sprite array is left as it was.
+            // Without the group for longer numbers, a digit beyond the sprite array is left as it was.
             int tens = levelIndex / 10, ones = levelIndex % 10;
             if (tens < count) doubleDigitTensImage->sprite = numberSprites[size_t(tens)];
             if (ones < count) doubleDigitOnesImage->sprite = numberSprites[size_t(ones)];
         }
     }
-    StopRoutine(bannerRoutine);
-    bannerRoutine = StartRoutine(NextLevelRoutine());
+}
+
+void GameApp::ShowMultiDigits(int levelIndex)
+{
+    std::vector<Image*> images;
+    for (auto& ref : multiDigitImages)
+        if (Image* img = ref.Get()) images.push_back(img);
+    if (images.empty()) return;
+    std::string digits = std::to_string(levelIndex);
+    while (images.size() < digits.size()) {
+        Image* copy = Instantiate(images.back(), multiObj->transform());
+        if (!copy) return;
+        multiDigitImages.emplace_back(copy);
+        images.push_back(copy);
+    }
+    auto* first = images[0]->GetComponent<RectTransform>();
+    auto* second = images.size() > 1 ? images[1]->GetComponent<RectTransform>() : nullptr;
+    float spacing = first && second ? second->anchoredPosition.x - first->anchoredPosition.x : 0.f;
+    if (!(spacing > 0.f)) spacing = first ? first->sizeDelta.x * 0.9f : 144.f;
+    float y = first ? first->anchoredPosition.y : 0.f;
+    float middle = float(digits.size() - 1) * 0.5f;
+    // A row wider than the group is drawn smaller until it fits.
+    float row = float(digits.size() - 1) * spacing + (first ? first->sizeDelta.x : spacing);
+    auto* group = multiObj->GetComponent<RectTransform>();
+    float k = group && row > group->sizeDelta.x && row > 0.f ? group->sizeDelta.x / row : 1.f;
+    for (size_t i = 0; i < images.size(); ++i) {
+        bool used = i < digits.size();
+        images[i]->gameObject()->SetActive(used);
+        if (!used) continue;
+        images[i]->sprite = numberSprites[size_t(digits[i] - '0')];
+        if (auto* rt = images[i]->GetComponent<RectTransform>()) rt->anchoredPosition = {(float(i) - middle) * spacing * k, y};
+        images[i]->transform()->SetLocalScale({k, k, 1.f});
+    }
 }
 
 Routine GameApp::NextLevelRoutine()

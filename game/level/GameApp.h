@@ -20,6 +20,11 @@ public:
     engine::Ref<engine::Button> coinAddButton, doubleSlicerButton;
     engine::Ref<engine::GameObject> singleObj, doubleObj;
     engine::Ref<engine::Image> singleDigitImage, doubleDigitTensImage, doubleDigitOnesImage;
+    // Banner group for numbers of three digits and more: its images, most significant first, are
+    // centred on the group at the spacing of the first two, drawn smaller when the row would be
+    // wider than the group; a longer number gets copies of the last image.
+    engine::Ref<engine::GameObject> multiObj;
+    std::vector<engine::Ref<engine::Image>> multiDigitImages;
     std::vector<engine::SpritePtr> numberSprites;
 
     bool IsGaming() const { return isGaming; }
@@ -51,6 +56,8 @@ public:
 
 private:
     engine::Routine NextLevelRoutine();
+    void ShowBannerNumber(int levelIndex);
+    void ShowMultiDigits(int levelIndex);
     void SetDoubleSlicerColour(engine::Color c);
     static void SetShown(const engine::Ref<engine::GameObject>& go, bool shown);
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }

@@ -13,8 +13,15 @@
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
 #include "game/level/RangedEnemy.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -131,27 +138,54 @@ TEST_F(LevelFlow, EndScreenGuards)
     EXPECT_EQ(flow->currentLevelIndex, level);
 }
 
-TEST_F(LevelFlow, BannerLastsThreeSecondsAndShowsTheDigits)
+// The number the banner shows, read from left to right off the digit images that are up ("?" for
+// a picture that is no digit), and whether those images stand apart, left to right, centred and
+// inside their group.
+struct BannerReading {
+    std::string digits;
+    bool laidOut = true;
+};
+
+BannerReading ReadBanner(GameApp* shell)
+{
+    std::vector<Image*> images;
+    for (const auto& group : {shell->singleObj, shell->doubleObj, shell->multiObj}) {
+        if (!Shown(group)) continue;
+        for (Transform* child : group->transform()->Children())
+            if (child->gameObject()->activeSelf())
+                if (auto* img = child->gameObject()->GetComponent<Image>()) images.push_back(img);
+    }
+    BannerReading r;
+    float sum = 0, last = -1e9f;
+    for (Image* img : images) {
+        auto it = std::find(shell->numberSprites.begin(), shell->numberSprites.end(), img->sprite);
+        r.digits += it == shell->numberSprites.end() ? '?' : char('0' + (it - shell->numberSprites.begin()));
+        auto* rt = img->GetComponent<RectTransform>();
+        float x = rt->anchoredPosition.x;
+        if (x <= last) r.laidOut = false;
+        // Inside the width of its group.
+        auto* group = img->transform()->GetParent()->gameObject()->GetComponent<RectTransform>();
+        float half = rt->sizeDelta.x * img->transform()->GetLocalScale().x * 0.5f;
+        if (std::abs(x) + half > group->sizeDelta.x * 0.5f + 1.f) r.laidOut = false;
+        last = x;
+        sum += x;
+    }
+    if (images.empty() || std::abs(sum / float(images.size())) > 1.f) r.laidOut = false;
+    return r;
+}
+
+TEST_F(LevelFlow, BannerLastsThreeSecondsAndShowsTheWholeNumber)
 {
     Start();
-    struct Case {
-        int level;
-        int single, tens, ones; // sprite index shown, -1: the group is hidden
-    };
-    const Case cases[] = {{7, 7, -1, -1}, {10, -1, 1, 0}, {23, -1, 2, 3}, {105, -1, 1, 5}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
-        // Start from the digit sprite 1 so an untouched image is recognisable.
-        shell->doubleDigitTensImage->sprite = shell->numberSprites[1];
-        shell->NextLevel(c.level);
+    for (int level : {1, 9, 10, 99, 100, 12345, 7, 23, 105, 99999, 1000000, 321}) {
+        SCOPED_TRACE(level);
+        shell->NextLevel(level);
         EXPECT_TRUE(Shown(shell->levelUI));
-        EXPECT_EQ(Shown(shell->singleObj), c.single >= 0);
-        EXPECT_EQ(Shown(shell->doubleObj), c.single < 0);
-        if (c.single >= 0) EXPECT_EQ(shell->singleDigitImage->sprite, shell->numberSprites[size_t(c.single)]);
-        else {
-            EXPECT_EQ(shell->doubleDigitTensImage->sprite, shell->numberSprites[size_t(c.tens)]);
-            EXPECT_EQ(shell->doubleDigitOnesImage->sprite, shell->numberSprites[size_t(c.ones)]);
-        }
+        // Exactly one group of digits is up.
+        EXPECT_EQ(int(Shown(shell->singleObj)) + int(Shown(shell->doubleObj)) + int(Shown(shell->multiObj)), 1);
+        BannerReading r = ReadBanner(shell);
+        EXPECT_EQ(r.digits, std::to_string(level));
+        EXPECT_TRUE(r.laidOut);
         app->StepSeconds(2.95);
         EXPECT_TRUE(Shown(shell->levelUI));
         app->StepSeconds(0.1);
