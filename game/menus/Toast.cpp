@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/prompts/HUDMgr.h"
 
 #include <algorithm>
 
@@ -58,7 +59,11 @@ void Toast::Show(const ToastObj& toastObj)
 
     // Positions named LEFT lie right of the centre, and those named RIGHT left of it.
     Vector2 offset;
-    switch (toastObj.pos) {
+    ToastPos pos = toastObj.pos;
+    // A centred toast would rise over the title of a prompt that is up (a notice about the offer
+    // in it): it starts from the bottom instead, clear of the window.
+    if (pos == ToastPos::CENTER && HUDMgr::AnyShown()) pos = ToastPos::BOTTOM;
+    switch (pos) {
     case ToastPos::CENTER: offset = {0, 0}; break;
     case ToastPos::TOP: offset = {0, 2 * H / 5}; break;
     case ToastPos::TOP_LEFT: offset = {W / 5, 2 * H / 5}; break;

@@ -12,7 +12,7 @@ struct HUDMessage {
     std::string Title = "提示";
     std::string Content = "提示内容";
     bool BtnShow = false;        // without buttons the prompt closes itself after 1.5 s
-    bool CloseBtnEnable = false; // the close button accepts presses
+    bool CloseBtnEnable = false; // kept for callers: the × of a prompt with buttons always closes it, as cancel does
     bool CloseEnable = true;     // false: every close request is ignored
     std::string ConfirmText = "确认";
     std::string CancelText = "取消";

@@ -7,6 +7,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -78,6 +79,30 @@ HUDWnd* HUDMgr::ShowHUD(const HUDMessage& message)
     s.PromptWndDict[message.Title] = wnd;
     s.promptQueue.push_back(wnd);
     return wnd;
+}
+
+namespace {
+// Prompt windows that are up, the one in front last.
+std::vector<HUDWnd*> WindowsUp()
+{
+    std::vector<HUDWnd*> up;
+    for (auto& [title, ref] : S().PromptWndDict)
+        if (HUDWnd* w = ref.Get(); w && w->IsUp()) up.push_back(w);
+    std::sort(up.begin(), up.end(), [](HUDWnd* a, HUDWnd* b) {
+        return a->transform()->GetSiblingIndex() < b->transform()->GetSiblingIndex();
+    });
+    return up;
+}
+} // namespace
+
+bool HUDMgr::AnyShown() { return !WindowsUp().empty(); }
+
+bool HUDMgr::Back()
+{
+    auto up = WindowsUp();
+    for (auto it = up.rbegin(); it != up.rend(); ++it)
+        if ((*it)->Back()) return true;
+    return false;
 }
 
 } // namespace QZR

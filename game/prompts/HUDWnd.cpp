@@ -31,14 +31,30 @@ void HUDWnd::Awake()
 {
     thisCanvas = GetComponent<Canvas>();
     // Wired once, when the window is created; the actions behind them change with each message.
-    if (closeBtn) closeBtn->onClick.AddLambda(this, [this] { CloseWnd(); });
+    // The × declines, as the cancel button does.
+    if (closeBtn) closeBtn->onClick.AddLambda(this, [this] { Cancel(); });
     if (confirmBtn) confirmBtn->onClick.AddLambda(this, [this] {
         if (confirmAction) confirmAction();
     });
-    if (cancleBtn) cancleBtn->onClick.AddLambda(this, [this] {
-        CloseWnd();
-        if (cancelAction) cancelAction();
-    });
+    if (cancleBtn) cancleBtn->onClick.AddLambda(this, [this] { Cancel(); });
+}
+
+void HUDWnd::Cancel()
+{
+    CloseWnd();
+    if (cancelAction) cancelAction();
+}
+
+bool HUDWnd::IsUp() const
+{
+    return gameObject()->activeInHierarchy() && !isFading && !World::Get().IsRoutineRunning(hideRoutine);
+}
+
+bool HUDWnd::Back()
+{
+    if (!IsUp() || !buttonsShown) return false;
+    Cancel();
+    return true;
 }
 
 void HUDWnd::ShowWnd(const HUDMessage& message)
@@ -54,7 +70,9 @@ void HUDWnd::ShowWnd(const HUDMessage& message)
     if (cancelText) cancelText->text = message.CancelText;
     for (auto* b : {closeBtn.Get(), confirmBtn.Get(), cancleBtn.Get()})
         if (b) b->gameObject()->SetActive(message.BtnShow);
-    if (closeBtn) closeBtn->interactable = message.CloseBtnEnable;
+    // A × that shows can always be pressed: a control that looks live never does nothing.
+    if (closeBtn) closeBtn->interactable = true;
+    buttonsShown = message.BtnShow;
     if (videoImg) videoImg->gameObject()->SetActive(message.confirmVideo);
     showAction = message.ShowAction;
     confirmAction = message.ConfirmAction;

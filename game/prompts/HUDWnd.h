@@ -28,12 +28,19 @@ public:
     engine::CanvasGroup* ThisGroup();
     void ShowWnd(const HUDMessage& message);
     void CloseWnd();
+    // Shown and not fading out.
+    bool IsUp() const;
+    // The back key on this window: taken as a press of its cancel button while it is up with its
+    // buttons; false (not taken) when it is not up or is a notice without buttons.
+    bool Back();
 
     void Awake() override;
     void Reflect(engine::Fields& f) override;
 
 private:
+    void Cancel();
     engine::Routine OnHideAnimation();
+    bool buttonsShown = false;
     engine::RoutineHandle hideRoutine;
 };
 

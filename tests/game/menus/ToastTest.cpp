@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/menus/Toast.h"
+#include "game/prompts/HUDMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,39 @@ TEST(Toast, TwoToastsOfOneFrameMoveTogetherAndZeroDurationSkipsTheRise)
     EXPECT_LT(c->GetComponent<CanvasGroup>()->alpha, 1.f);
     app.StepSeconds(0.35);
     EXPECT_FALSE(c);
+}
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The notice about an offer ("暂无可观看的视频") never covers the prompt it is about, from its
+// first frame to its last; without a prompt a centred toast still starts in the middle.
+TEST(Toast, ACentreToastStaysClearOfAPromptThatIsUp)
+{
+    TestApp app;
+    HUDMessage offer("提示", "是否观看广告获取500个金币？");
+    offer.BtnShow = true;
+    HUDWnd* w = HUDMgr::ShowHUD(offer);
+    ASSERT_NE(w, nullptr);
+    app.Step();
+    RectTransform* window = w->titleText->transform()->GetParent()->gameObject()->GetComponent<RectTransform>();
+    Ref<Toast> toast = Toast::showToast("暂无可观看的视频", ToastLength::LENGTH_SHORT);
+    ASSERT_TRUE(toast);
+    int frames = 0;
+    while (toast && frames < 400) {
+        app.Step();
+        if (!toast) break;
+        ++frames;
+        ASSERT_FALSE(Overlap(Strip(toast.Get())->GetScreenRect(), window->GetScreenRect())) << "frame " << frames;
+    }
+    EXPECT_GT(frames, 100);
+
+    w->CloseWnd();
+    app.Step(40);
+    Ref<Toast> plain = Toast::showToast("成功获取体力！", ToastLength::LENGTH_LONG);
+    EXPECT_EQ(Strip(plain.Get())->anchoredPosition.y, 0.f);
 }
 
 TEST(Toast, MissingTemplateIsReportedAndNothingShows)

@@ -54,7 +54,7 @@ TEST(UpgradeButton, BuyingSpendsTheCoinsThenAShortBalanceOffersCoinsForAVideo)
     EXPECT_EQ(offer->contentText->text, "是否观看广告获取500个金币？");
     EXPECT_EQ(offer->confirmText->text, "观看");
     EXPECT_EQ(offer->cancelText->text, "返回");
-    EXPECT_FALSE(offer->closeBtn->interactable);
+    EXPECT_TRUE(offer->closeBtn->interactable); // the × closes the offer
     EXPECT_EQ(PlayerPrefs::GetInt("WeaponDamageLevel"), 2);
 
     offer->confirmBtn->Click();

@@ -74,7 +74,7 @@ TEST(HUDMgr, OfferButtonsConfirmStaysCancelCloses)
     int confirms = 0, cancels = 0;
     HUDWnd* w = HUDMgr::ShowHUD(Offer("提示", "是否观看广告获取500个金币？", &confirms, &cancels));
     EXPECT_TRUE(w->closeBtn->gameObject()->activeSelf());
-    EXPECT_FALSE(w->closeBtn->interactable); // shown but not pressable
+    EXPECT_TRUE(w->closeBtn->interactable); // a × that shows can be pressed
     EXPECT_EQ(w->confirmText->text, "观看");
     w->confirmBtn->Click();
     EXPECT_EQ(confirms, 1);
@@ -92,6 +92,57 @@ TEST(HUDMgr, OfferButtonsConfirmStaysCancelCloses)
     app.Step(40);
     EXPECT_EQ(cancels, 2);
     EXPECT_TRUE(l->gameObject()->activeSelf());
+}
+
+// The × and the back key decline an offer as its cancel button does; a notice without buttons
+// leaves the back key to the screen behind it, and a prompt that cannot be closed stays.
+TEST(HUDMgr, CloseButtonAndBackKeyDeclineTheOfferInFront)
+{
+    TestApp app;
+    struct Case {
+        const char* name;
+        bool buttons, closable;
+        std::function<bool(HUDWnd*)> decline; // what the player does; gives "the key was taken"
+        bool taken;
+        int cancels;
+        bool staysUp;
+    };
+    auto cross = [](HUDWnd* w) { w->closeBtn->Click(); return true; };
+    auto back = [](HUDWnd*) { return HUDMgr::Back(); };
+    const Case cases[] = {
+        {"cross", true, true, cross, true, 1, false},
+        {"back", true, true, back, true, 1, false},
+        {"back on a notice", false, true, back, false, 0, true},
+        {"back on a locked prompt", true, false, back, true, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int cancels = 0;
+        HUDMessage m = Offer(c.name, "是否观看广告获取双倍飞镖？", nullptr, &cancels);
+        m.BtnShow = c.buttons;
+        m.CloseEnable = c.closable;
+        HUDWnd* w = HUDMgr::ShowHUD(m);
+        EXPECT_TRUE(HUDMgr::AnyShown());
+        EXPECT_EQ(c.decline(w), c.taken);
+        EXPECT_EQ(cancels, c.cancels);
+        app.Step(40);
+        EXPECT_EQ(w->gameObject()->activeSelf(), c.staysUp);
+        w->closeEnable = true;
+        w->CloseWnd();
+        app.Step(40);
+    }
+    EXPECT_FALSE(HUDMgr::AnyShown());
+    EXPECT_FALSE(HUDMgr::Back()); // nothing up: the key is left to the screen
+
+    // Two offers: the one in front takes the key first.
+    int first = 0, second = 0;
+    HUDMgr::ShowHUD(Offer("前", "一", nullptr, &first));
+    HUDMgr::ShowHUD(Offer("后", "二", nullptr, &second));
+    EXPECT_TRUE(HUDMgr::Back());
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 0);
+    EXPECT_TRUE(HUDMgr::Back());
+    EXPECT_EQ(first, 1);
 }
 
 TEST(HUDMgr, WindowsAreReusedThroughTheQueueAndTheTitleMap)
