@@ -91,14 +91,9 @@ void QuickHull::Flat(const Vector3* points, size_t count, ConvexHull& out) const
     out.triangles.clear();
 }
 
-bool QuickHull::Build(const Vector3* points, size_t count, ConvexHull& out)
+// Copies the points in double and sets the tolerance; false for a set with no extent.
+bool QuickHull::LoadPoints(const Vector3* points, size_t count)
 {
-    out.vertices.clear();
-    out.triangles.clear();
-    if (count < 4) {
-        Flat(points, count, out);
-        return false;
-    }
     pts.resize(count);
     P3 mn{points[0].x, points[0].y, points[0].z}, mx = mn;
     for (size_t i = 0; i < count; ++i) {
@@ -112,13 +107,20 @@ bool QuickHull::Build(const Vector3* points, size_t count, ConvexHull& out)
     // Points within this of a face count as on it: well above the float noise of the inputs, far
     // below anything a collider would notice.
     eps = 1e-6 * diag + 1e-7 * absMax;
-    if (!(diag > 0) || !std::isfinite(diag)) {
-        Flat(points, count, out);
-        return false;
-    }
+    return diag > 0 && std::isfinite(diag);
+}
 
-    // Initial tetrahedron: the farthest pair among the axis extremes, then the farthest points from
-    // their line and from the plane of the three.
+namespace {
+using P3 = QuickHull::P3;
+P3 Sub(const P3& a, const P3& b) { return P3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Dot(const P3& a, const P3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+P3 Cross(const P3& a, const P3& b) { return P3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+} // namespace
+
+// The corners of the first tetrahedron: the farthest pair among the axis extremes, then the
+// farthest points from their line and from the plane of the three. False for a flat set.
+bool QuickHull::InitialCorners(uint32_t count, uint32_t corner[4], double& side) const
+{
     uint32_t ext[6] = {0, 0, 0, 0, 0, 0};
     for (uint32_t i = 0; i < count; ++i) {
         const P3& p = pts[i];
@@ -129,62 +131,60 @@ bool QuickHull::Build(const Vector3* points, size_t count, ConvexHull& out)
         if (p.z < pts[ext[4]].z) ext[4] = i;
         if (p.z > pts[ext[5]].z) ext[5] = i;
     }
-    auto sub = [](const P3& a, const P3& b) { return P3{a.x - b.x, a.y - b.y, a.z - b.z}; };
-    auto dot = [](const P3& a, const P3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
-    auto cross = [](const P3& a, const P3& b) { return P3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
     uint32_t i0 = ext[0], i1 = ext[1];
     double best = -1;
     for (int a = 0; a < 6; ++a)
         for (int b = a + 1; b < 6; ++b) {
-            P3 d = sub(pts[ext[a]], pts[ext[b]]);
-            if (dot(d, d) > best) {
-                best = dot(d, d);
+            P3 d = Sub(pts[ext[a]], pts[ext[b]]);
+            if (Dot(d, d) > best) {
+                best = Dot(d, d);
                 i0 = ext[a];
                 i1 = ext[b];
             }
         }
-    const P3 dir = sub(pts[i1], pts[i0]);
-    const double dirLen = std::sqrt(dot(dir, dir));
+    const P3 dir = Sub(pts[i1], pts[i0]);
+    const double dirLen = std::sqrt(Dot(dir, dir));
     uint32_t i2 = NONE;
     best = eps;
     for (uint32_t i = 0; i < count; ++i) {
-        P3 c = cross(sub(pts[i], pts[i0]), dir);
-        double d = std::sqrt(dot(c, c)) / dirLen;
+        P3 c = Cross(Sub(pts[i], pts[i0]), dir);
+        double d = std::sqrt(Dot(c, c)) / dirLen;
         if (d > best) {
             best = d;
             i2 = i;
         }
     }
-    if (i2 == NONE) {
-        Flat(points, count, out);
-        return false;
-    }
-    P3 n = cross(sub(pts[i1], pts[i0]), sub(pts[i2], pts[i0]));
-    const double nLen = std::sqrt(dot(n, n));
+    if (i2 == NONE) return false;
+    P3 n = Cross(Sub(pts[i1], pts[i0]), Sub(pts[i2], pts[i0]));
+    const double nLen = std::sqrt(Dot(n, n));
     n = P3{n.x / nLen, n.y / nLen, n.z / nLen};
     uint32_t i3 = NONE;
     best = eps;
-    double side = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        double d = dot(n, sub(pts[i], pts[i0]));
+        double d = Dot(n, Sub(pts[i], pts[i0]));
         if (std::fabs(d) > best) {
             best = std::fabs(d);
             i3 = i;
             side = d;
         }
     }
-    if (i3 == NONE) {
-        Flat(points, count, out);
-        return false;
-    }
+    if (i3 == NONE) return false;
+    corner[0] = i0, corner[1] = i1, corner[2] = i2, corner[3] = i3;
+    return true;
+}
 
+// The four faces of the first tetrahedron, linked to each other, and every other point waiting on
+// a face it is outside of.
+void QuickHull::StartTetrahedron(const uint32_t corner[4], double side, uint32_t count)
+{
     faces.clear();
-    uint32_t a = i0, b = i1, c = i2;
+    uint32_t a = corner[0], b = corner[1], c = corner[2];
+    const uint32_t d = corner[3];
     if (side > 0) std::swap(b, c); // the base must face away from the fourth point
     NewFace(a, b, c);
-    NewFace(b, a, i3);
-    NewFace(c, b, i3);
-    NewFace(a, c, i3);
+    NewFace(b, a, d);
+    NewFace(c, b, d);
+    NewFace(a, c, d);
     for (uint32_t f = 0; f < 4; ++f)
         for (int e = 0; e < 3; ++e) {
             uint32_t u = faces[f].v[e], v = faces[f].v[(e + 1) % 3];
@@ -192,76 +192,77 @@ bool QuickHull::Build(const Vector3* points, size_t count, ConvexHull& out)
                 for (int j = 0; j < 3; ++j)
                     if (faces[g].v[j] == v && faces[g].v[(j + 1) % 3] == u) faces[f].nb[e] = g;
         }
-
     nextOutside.assign(count, NONE);
     pending.clear();
     for (uint32_t i = 0; i < count; ++i)
-        if (i != i0 && i != i1 && i != i2 && i != i3) AssignToFaces(i, 0, 4);
+        if (i != corner[0] && i != corner[1] && i != corner[2] && i != corner[3]) AssignToFaces(i, 0, 4);
+}
 
-    bool ok = true;
-    for (;;) {
-        uint32_t face = NONE;
-        while (!pending.empty() && face == NONE) {
-            const uint32_t f = pending.back();
-            pending.pop_back();
-            if (faces[f].alive && faces[f].outside != NONE) face = f;
-        }
-        if (face == NONE) break;
-
-        uint32_t eye = faces[face].outside;
-        double far = Distance(faces[face], eye);
-        for (uint32_t p = nextOutside[eye]; p != NONE; p = nextOutside[p]) {
-            double d = Distance(faces[face], p);
-            if (d > far) {
-                far = d;
-                eye = p;
-            }
-        }
-
-        ++visitStamp;
-        visible.clear();
-        horizon.clear();
-        if (!Horizon(eye, face, -1, 0) || horizon.size() < 3) {
-            ok = false;
-            break;
-        }
-        for (size_t h = 0; h < horizon.size(); ++h) {
-            const HorizonEdge& e0 = horizon[h];
-            const HorizonEdge& e1 = horizon[(h + 1) % horizon.size()];
-            if (faces[e0.face].v[(e0.edge + 1) % 3] != faces[e1.face].v[e1.edge]) ok = false;
-        }
-        if (!ok) break;
-
-        const uint32_t firstNew = uint32_t(faces.size());
-        for (const HorizonEdge& h : horizon) {
-            const uint32_t u = faces[h.face].v[h.edge], v = faces[h.face].v[(h.edge + 1) % 3];
-            const uint32_t g = faces[h.face].nb[h.edge];
-            const uint32_t nf = NewFace(u, v, eye);
-            faces[nf].nb[0] = g;
-            for (int j = 0; j < 3; ++j)
-                if (faces[g].v[j] == v && faces[g].v[(j + 1) % 3] == u) faces[g].nb[j] = nf;
-        }
-        const uint32_t newCount = uint32_t(horizon.size());
-        for (uint32_t k = 0; k < newCount; ++k) {
-            faces[firstNew + k].nb[1] = firstNew + (k + 1) % newCount;
-            faces[firstNew + k].nb[2] = firstNew + (k + newCount - 1) % newCount;
-        }
-
-        orphans.clear();
-        for (uint32_t f : visible) {
-            faces[f].alive = false;
-            for (uint32_t p = faces[f].outside; p != NONE; p = nextOutside[p])
-                if (p != eye) orphans.push_back(p);
-            faces[f].outside = NONE;
-        }
-        for (uint32_t p : orphans) AssignToFaces(p, firstNew, uint32_t(faces.size()));
+// The next face with points outside it, or NONE when the hull is done.
+uint32_t QuickHull::NextPendingFace()
+{
+    while (!pending.empty()) {
+        const uint32_t f = pending.back();
+        pending.pop_back();
+        if (faces[f].alive && faces[f].outside != NONE) return f;
     }
-    if (!ok) {
-        // Numerically tangled input: hand back the points; a collider builds its own hull from them.
-        Flat(points, count, out);
-        return false;
+    return NONE;
+}
+
+// Grows the hull to the farthest point outside `face`: the faces that point sees go, a fan from it
+// to their horizon takes their place, and their outside points wait on the new faces. False when
+// the input is too tangled to give a clean horizon.
+bool QuickHull::AddFarthestPoint(uint32_t face)
+{
+    uint32_t eye = faces[face].outside;
+    double far = Distance(faces[face], eye);
+    for (uint32_t p = nextOutside[eye]; p != NONE; p = nextOutside[p]) {
+        double d = Distance(faces[face], p);
+        if (d > far) {
+            far = d;
+            eye = p;
+        }
     }
 
+    ++visitStamp;
+    visible.clear();
+    horizon.clear();
+    if (!Horizon(eye, face, -1, 0) || horizon.size() < 3) return false;
+    for (size_t h = 0; h < horizon.size(); ++h) {
+        const HorizonEdge& e0 = horizon[h];
+        const HorizonEdge& e1 = horizon[(h + 1) % horizon.size()];
+        if (faces[e0.face].v[(e0.edge + 1) % 3] != faces[e1.face].v[e1.edge]) return false;
+    }
+
+    const uint32_t firstNew = uint32_t(faces.size());
+    for (const HorizonEdge& h : horizon) {
+        const uint32_t u = faces[h.face].v[h.edge], v = faces[h.face].v[(h.edge + 1) % 3];
+        const uint32_t g = faces[h.face].nb[h.edge];
+        const uint32_t nf = NewFace(u, v, eye);
+        faces[nf].nb[0] = g;
+        for (int j = 0; j < 3; ++j)
+            if (faces[g].v[j] == v && faces[g].v[(j + 1) % 3] == u) faces[g].nb[j] = nf;
+    }
+    const uint32_t newCount = uint32_t(horizon.size());
+    for (uint32_t k = 0; k < newCount; ++k) {
+        faces[firstNew + k].nb[1] = firstNew + (k + 1) % newCount;
+        faces[firstNew + k].nb[2] = firstNew + (k + newCount - 1) % newCount;
+    }
+
+    orphans.clear();
+    for (uint32_t f : visible) {
+        faces[f].alive = false;
+        for (uint32_t p = faces[f].outside; p != NONE; p = nextOutside[p])
+            if (p != eye) orphans.push_back(p);
+        faces[f].outside = NONE;
+    }
+    for (uint32_t p : orphans) AssignToFaces(p, firstNew, uint32_t(faces.size()));
+    return true;
+}
+
+// The live faces into `out`, on the corners they use.
+void QuickHull::Emit(const Vector3* points, size_t count, ConvexHull& out)
+{
     remap.assign(count, NONE);
     for (const Face& f : faces) {
         if (!f.alive) continue;
@@ -273,6 +274,26 @@ bool QuickHull::Build(const Vector3* points, size_t count, ConvexHull& out)
             out.triangles.push_back(remap[v]);
         }
     }
+}
+
+bool QuickHull::Build(const Vector3* points, size_t count, ConvexHull& out)
+{
+    out.vertices.clear();
+    out.triangles.clear();
+    uint32_t corner[4];
+    double side = 0;
+    if (count < 4 || !LoadPoints(points, count) || !InitialCorners(uint32_t(count), corner, side)) {
+        Flat(points, count, out);
+        return false;
+    }
+    StartTetrahedron(corner, side, uint32_t(count));
+    for (uint32_t face = NextPendingFace(); face != NONE; face = NextPendingFace())
+        if (!AddFarthestPoint(face)) {
+            // Numerically tangled input: hand back the points; a collider builds its own hull from them.
+            Flat(points, count, out);
+            return false;
+        }
+    Emit(points, count, out);
     return true;
 }
 

@@ -20,10 +20,12 @@ public:
     // `vertices` with no triangles, and false.
     bool Build(const Vector3* points, size_t count, ConvexHull& out);
 
-private:
+    // A point in double, as the hull works on it.
     struct P3 {
         double x, y, z;
     };
+
+private:
     struct Face {
         uint32_t v[3];
         uint32_t nb[3]; // neighbour across edge v[i] -> v[i + 1]
@@ -42,6 +44,12 @@ private:
     bool Horizon(uint32_t eye, uint32_t face, int entry, int depth);
     void AssignToFaces(uint32_t point, uint32_t firstFace, uint32_t endFace);
     void Flat(const Vector3* points, size_t count, ConvexHull& out) const;
+    bool LoadPoints(const Vector3* points, size_t count);
+    bool InitialCorners(uint32_t count, uint32_t corner[4], double& side) const;
+    void StartTetrahedron(const uint32_t corner[4], double side, uint32_t count);
+    uint32_t NextPendingFace();
+    bool AddFarthestPoint(uint32_t face);
+    void Emit(const Vector3* points, size_t count, ConvexHull& out);
 
     std::vector<P3> pts;
     std::vector<uint32_t> nextOutside;
