@@ -57,6 +57,7 @@ web-build: web-deps
 	$(EMENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DDARTSLICE_TESTS=OFF \
 		-DWEB_DEPS_PREFIX=$(abspath $(WEB_DEPS))/prefix > /dev/null
 	$(EMENV) cmake --build build/web-cmake -j $(JOBS) --target dartslice_web
+	@./scripts/web-compress
 	@./scripts/web-sizes
 
 web: web-build

@@ -154,10 +154,27 @@ try {
     check(`the ${name} matches the desktop's picture`, diff.share < 0.05,
           `${(100 * diff.share).toFixed(2)}% of pixels differ${diff.note ? " (" + diff.note + ")" : ""}`);
   };
+  // What the first visit downloads: bytes on the wire (headers and compressed bodies) of every
+  // response, and the coding each of the page's files came in.
+  const network = await page.target().createCDPSession();
+  await network.send("Network.enable");
+  const wire = {bytes: 0, codings: {}};
+  const urls = {};
+  network.on("Network.responseReceived", e => {
+    const h = Object.fromEntries(Object.entries(e.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
+    urls[e.requestId] = path.basename(new URL(e.response.url).pathname) || "index.html";
+    wire.codings[urls[e.requestId]] = h["content-encoding"] || "identity";
+  });
+  network.on("Network.loadingFinished", e => { wire.bytes += e.encodedDataLength; });
   const t0 = Date.now();
   await page.goto(opt.url, {waitUntil: "load"});
   const first = await t.waitFor("the first scene", s => s.scene === "Start", opt.timeout);
   metrics.startupSeconds = (Date.now() - t0) / 1000;
+  metrics.firstVisitTransferredBytes = wire.bytes;
+  const plain = ["dartslice.wasm", "dartslice.data", "dartslice.js"].filter(f => wire.codings[f] !== "br");
+  check("the page's files arrive Brotli-compressed", plain.length === 0,
+        Object.entries(wire.codings).map(([f, c]) => `${f} ${c}`).join(", "));
+  check("a first visit downloads at most 2.5 MB", wire.bytes <= 2500000, `${(wire.bytes / 1e6).toFixed(2)} MB`);
   await t.waitFor("the consent page to settle", s => s.frames >= first.frames + 60, 60);
   await sleep(3000);
   compare("consent page", await t.shot("consent.png"), "consent-native.png");
