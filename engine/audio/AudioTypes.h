@@ -1,5 +1,5 @@
 #pragma once
 namespace engine {
-// Registers AudioSource and the .wav clip loader.
+// Registers AudioSource and the clip loader (.wav and .ogg files).
 void RegisterAudioTypes();
 } // namespace engine

@@ -81,6 +81,38 @@ TEST_F(Audio, WavClipsKnowTheirLengthAndBadFilesAreRefused)
     EXPECT_FALSE(AudioClip::FromWav({}, "x", error));
 }
 
+static std::vector<uint8_t> ReadFile(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The browser build packs its sounds as Ogg Vorbis: a clip knows its length from the stream, and a
+// stream that is cut short, or is not Vorbis, is refused.
+TEST_F(Audio, OggClipsKnowTheirLengthAndBrokenStreamsAreRefused)
+{
+    auto ogg = ReadFile(DARTSLICE_SOURCE_DIR "/tests/engine/audio/data/tone-half-second.ogg");
+    ASSERT_GT(ogg.size(), 200u);
+    std::string error;
+    auto clip = AudioClip::FromFile(ogg, "tone", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->frequency, 22050);
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_EQ(clip->frames, 11025);
+    EXPECT_NEAR(clip->length(), 0.5f, 1e-4f);
+
+    auto cut = ogg;
+    cut.resize(cut.size() - 10);
+    auto notVorbis = ogg;
+    notVorbis[27 + notVorbis[26] + 1] = 'X';
+    const std::vector<uint8_t> cases[] = {cut, notVorbis, {'O', 'g', 'g', 'S'}, std::vector<uint8_t>(ogg.begin(), ogg.begin() + 60)};
+    for (const auto& bytes : cases) {
+        error.clear();
+        EXPECT_FALSE(AudioClip::FromFile(bytes, "x", error)) << bytes.size();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST_F(Audio, ResourcesLoadClipsFromWavFilesByName)
 {
     std::string root = TestApp::MakeTempDir();
@@ -88,12 +120,16 @@ TEST_F(Audio, ResourcesLoadClipsFromWavFilesByName)
     auto bytes = ToneWav(0.25f);
     std::ofstream(root + "/Audio/点击.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     std::ofstream(root + "/Audio/broken.wav") << "not a wav";
+    std::filesystem::copy_file(DARTSLICE_SOURCE_DIR "/tests/engine/audio/data/tone-half-second.ogg", root + "/Audio/胜利.ogg");
     std::string oldRoot = Resources::Root();
     Resources::SetRoot(root);
     auto clip = Resources::Load<AudioClip>("Audio/点击");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, "点击");
     EXPECT_NEAR(clip->length(), 0.25f, 1e-4f);
+    auto ogg = Resources::Load<AudioClip>("Audio/胜利");
+    ASSERT_TRUE(ogg);
+    EXPECT_NEAR(ogg->length(), 0.5f, 1e-4f);
     EXPECT_FALSE(Resources::Load<AudioClip>("Audio/broken"));
     EXPECT_TRUE(app.log().Contains(LogLevel::Error, "Cannot load audio clip"));
     Resources::SetRoot(oldRoot);
