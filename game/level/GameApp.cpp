@@ -244,6 +244,9 @@ void GameApp::TogglePause()
 void GameApp::ShowEndUI(bool isWin)
 {
     isGaming = false;
+    // The end screen replaces a pause panel that was up when the run ended.
+    isPausing = false;
+    SetShown(pauseUI, false);
     SetShown(endUI, true);
     Time::timeScale = 0.1f;
     if (isWin) {

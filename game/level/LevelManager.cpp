@@ -7,10 +7,12 @@
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/level/DataManager.h"
 #include "game/level/GameApp.h"
+#include "game/prompts/HUDMgr.h"
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/report/GameBehaviorMgr.h"
 
@@ -18,6 +20,17 @@
 #include <climits>
 
 using namespace engine;
+
+const char* LoseReasonName(LoseReason reason)
+{
+    switch (reason) {
+    case LoseReason::Time: return "time";
+    case LoseReason::Fireball: return "fireball";
+    case LoseReason::Reached: return "reached";
+    case LoseReason::None: break;
+    }
+    return "";
+}
 
 Ref<LevelManager> LevelManager::Instance() { return InstanceSlot<LevelManager>::Get(); }
 
@@ -42,11 +55,32 @@ void LevelManager::Start()
     gameMode = PlayerPrefs::GetInt("GameMode", 1);
 }
 
+bool LevelManager::PlayerCanThrow() const
+{
+    // A video covering the app (or the app switched away) stops everything anyway; this keeps
+    // the flag honest for the frames around it.
+    if (Application::isPaused) return false;
+    auto shell = GameApp::Instance();
+    if (!shell) return false;
+    return shell->IsGaming() && !shell->IsPausing() && !shell->IsWinPanelShown() && !shell->IsLosePanelShown() &&
+           !HUDMgr::AnyShown();
+}
+
 void LevelManager::Update()
 {
-    if (!isTimerRunning || !isLevelActive) return;
+    // The limit is the player's time to throw: behind the pause panel, an end-screen panel or a
+    // prompt it stands still, though the scene behind them moves on at its reduced time scale.
+    clockCounting = isLevelActive && !runDecided && (gameMode == 2 || isTimerRunning) && PlayerCanThrow();
+    if (!clockCounting) return;
+    if (gameMode == 2) {
+        infiniteElapsed += Time::deltaTime;
+        return;
+    }
     levelTimer -= Time::deltaTime;
-    if (levelTimer <= 0.f) FailLevel();
+    if (levelTimer <= 0.f) {
+        levelTimer = 0.f;
+        FailLevel(LoseReason::Time);
+    }
 }
 
 LevelDataSO* LevelManager::GetCurrentLevelDataSO() const
@@ -58,6 +92,14 @@ void LevelManager::StartLevel(bool isStart)
 {
     if (isLevelActive) return;
     if (currentLevel) Destroy(currentLevel.Get());
+    // A new run: nothing of the last one is decided, and a completion delay still waiting for it
+    // must not pay or show its panel over this one.
+    StopRoutine(completeRoutine);
+    isCompleting = false;
+    runDecided = false;
+    ++runSerial;
+    lastLoseReason = LoseReason::None;
+    clockCounting = false;
     if (gameMode == 2) StartInfiniteMode();
     else StartNormalMode();
     if (isStart) GameApp::Instance()->ToggleMainUI();
@@ -77,6 +119,7 @@ void LevelManager::StartNormalMode()
     isLevelActive = true;
     isTimerRunning = true;
     levelTimer = record->time;
+    currentTimeLimit = record->time;
 }
 
 void LevelManager::StartInfiniteMode()
@@ -85,29 +128,40 @@ void LevelManager::StartInfiniteMode()
     currentLevel = Instantiate(infiniteMapTemplate, parent, "LevelManager.infiniteMapTemplate");
     isLevelActive = true;
     isTimerRunning = false;
+    levelTimer = 0.f;
+    currentTimeLimit = 0.f;
+    infiniteElapsed = 0.f;
     StopRoutine(monsterSpawnRoutine);
     monsterSpawnRoutine = StartRoutine(SpawnMonstersRoutine());
 }
 
 void LevelManager::CompleteLevel()
 {
-    if (!isLevelActive) return;
-    StartRoutine(CompleteLevelRoutine());
+    // The first of the win and the loss decides the run; a second report is ignored too.
+    if (!isLevelActive || runDecided) return;
+    runDecided = true;
+    clockCounting = false;
+    lastWinTimeLeft = lastEndTimeLeft = gameMode == 2 ? 0.f : levelTimer;
+    // The time limit stops here: the delay and the win panel must not turn the win into a loss.
+    isTimerRunning = false;
+    isCompleting = true;
+    completeRoutine = StartRoutine(CompleteLevelRoutine(runSerial));
 }
 
-Routine LevelManager::CompleteLevelRoutine()
+Routine LevelManager::CompleteLevelRoutine(int serial)
 {
-    isCompleting = true;
-    // A won level's time limit stops here: waiting on the win panel must not turn a paid win
-    // into a loss.
-    isTimerRunning = false;
     co_await WaitSeconds(levelEndDelay);
+    if (serial != runSerial || !isLevelActive) {
+        isCompleting = false;
+        co_return;
+    }
     LevelDataSO* catalogue = GetCurrentLevelDataSO();
     const LevelData* record = catalogue ? catalogue->GetPlayableLevel(currentLevelIndex) : nullptr;
     auto store = DataManager::Instance();
     int won = currentLevelIndex;
     // The reward, the advanced level and the won-level count reach the disk in one save: a win
     // is never paid without moving on (which would pay the level again on replay).
+    lastWonReward = record ? record->reward : 0;
     PlayerPrefs::Transaction([&] {
         if (record) store->AddCoin(record->reward);
         if (currentLevelIndex < INT_MAX) currentLevelIndex += 1;
@@ -122,9 +176,14 @@ Routine LevelManager::CompleteLevelRoutine()
     isCompleting = false;
 }
 
-void LevelManager::FailLevel()
+void LevelManager::FailLevel(LoseReason reason)
 {
-    if (!isLevelActive) return;
+    // A won run (from the kill that cleared it) can no longer be lost.
+    if (!isLevelActive || runDecided) return;
+    runDecided = true;
+    clockCounting = false;
+    lastLoseReason = reason;
+    lastEndTimeLeft = gameMode == 2 ? 0.f : std::max(levelTimer, 0.f);
     isLevelActive = false;
     isTimerRunning = false;
     if (gameMode == 2) ClearMonsters();
@@ -149,20 +208,22 @@ void LevelManager::ReturnToMain()
 
 void LevelManager::Continue()
 {
-    if (!isLevelActive) return;
+    if (!isLevelActive || isCompleting) return;
     EndRun();
     GameApp::Instance()->NextLevel(currentLevelIndex);
 }
 
 void LevelManager::DoubleReward()
 {
-    if (!isLevelActive) return;
+    if (!isLevelActive || isCompleting) return;
     EndRun();
     LevelDataSO* catalogue = GetCurrentLevelDataSO();
     if (const LevelData* record = catalogue ? catalogue->GetPlayableLevel(currentLevelIndex - 1) : nullptr) {
         int reward = record->reward;
-        AdMgr::Instance()->ShowReward([reward] {
+        Ref<LevelManager> self = this;
+        AdMgr::Instance()->ShowReward([reward, self] {
             if (auto store = DataManager::Instance()) store->AddCoin(reward);
+            if (LevelManager* flow = self.Get()) flow->lastWonReward = 2 * reward;
         });
     }
     GameApp::Instance()->NextLevel(currentLevelIndex);
@@ -170,6 +231,8 @@ void LevelManager::DoubleReward()
 
 void LevelManager::RestartLevel()
 {
+    // During the completion delay the win is being paid; its panel offers the way on.
+    if (isCompleting) return;
     EndRun();
     GameApp::Instance()->NextLevel(currentLevelIndex);
 }

@@ -10,6 +10,17 @@
 #include <memory>
 #include <vector>
 
+// Why a run was lost.
+enum class LoseReason {
+    None,     // not lost (or lost by a call that named no reason)
+    Time,     // the time limit ran out
+    Fireball, // a ranged enemy's fireball reached the player
+    Reached,  // a figure walked into the player
+};
+
+// The reason's word in the run summary: "time", "fireball", "reached", or "" for None.
+const char* LoseReasonName(LoseReason reason);
+
 class LevelManager : public engine::Component {
     ENGINE_COMPONENT(LevelManager)
 public:
@@ -39,16 +50,41 @@ public:
     bool isCompleting = false;
 
     void StartLevel(bool isStart);
+    // Starts the win of the active run; ignored once the run is decided (won or lost).
     void CompleteLevel();
-    void FailLevel();
+    // Loses the active run for `reason`; ignored once the run is decided: the first of the win
+    // and the loss counts.
+    void FailLevel(LoseReason reason = LoseReason::None);
     void ReturnToMain();
     void Continue();
     void DoubleReward();
     void RestartLevel();
     void NextLevel();
     bool IsLevelActive() const { return isLevelActive; }
+    // Seconds of the current level's time limit still left (0 in infinite mode). It counts down
+    // only while isClockCounting(); it stops at the kill that wins the level.
     float GetRemainingTime() const { return levelTimer; }
     int GetCurrentLevelIndex() const { return currentLevelIndex; }
+
+    // The clock counted in this frame: a run is on and the player can throw (no pause panel,
+    // end-screen panel or prompt up, the game not in the background). Catalogue runs count
+    // their limit down, infinite runs count elapsedTime() up.
+    bool isClockCounting() const { return clockCounting; }
+    // Seconds the current (or, after it ended, the last) infinite run has lasted, counted like the
+    // limit; 0 before the first infinite run of the scene.
+    float elapsedTime() const { return infiniteElapsed; }
+    // The time limit of the level being played (or last played), seconds; 0 in infinite mode.
+    float timeLimit() const { return currentTimeLimit; }
+    // Why the last lost run was lost; None from each new start until a loss.
+    LoseReason loseReason() const { return lastLoseReason; }
+    // Seconds of the limit that were left at the kill that won the last won level (0 before any).
+    float winTimeLeft() const { return lastWinTimeLeft; }
+    // Coins the last won level paid: its reward once paid, twice after the double reward's video
+    // paid (0 until the win's delay has paid).
+    int wonReward() const { return lastWonReward; }
+    // Seconds of the limit left when the last catalogue level ended, won or lost (0 when the
+    // time ran out, and before any level ended).
+    float endTimeLeft() const { return lastEndTimeLeft; }
     LevelDataSO* GetCurrentLevelDataSO() const;
 
     void Awake() override;
@@ -59,7 +95,7 @@ public:
 private:
     void StartNormalMode();
     void StartInfiniteMode();
-    engine::Routine CompleteLevelRoutine();
+    engine::Routine CompleteLevelRoutine(int serial);
     engine::Routine SpawnMonstersRoutine();
     void SpawnMonster();
     engine::Vector3 GetRandomSpawnPosition();
@@ -69,4 +105,19 @@ private:
     // The end-screen choices all resume normal time and end the run first.
     void EndRun();
     static Enemy* MonsterEnemy(engine::GameObject* instance);
+    // Whether the player can throw now (the clock's condition).
+    bool PlayerCanThrow() const;
+
+    bool clockCounting = false;
+    float infiniteElapsed = 0.f;
+    float currentTimeLimit = 0.f;
+    LoseReason lastLoseReason = LoseReason::None;
+    float lastWinTimeLeft = 0.f;
+    float lastEndTimeLeft = 0.f;
+    int lastWonReward = 0;
+    // The run is decided: won (from the kill that cleared it) or lost. Cleared by each start.
+    bool runDecided = false;
+    // Counts the starts; a completion delay that outlives its run does nothing.
+    int runSerial = 0;
+    engine::RoutineHandle completeRoutine;
 };

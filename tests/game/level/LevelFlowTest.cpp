@@ -15,6 +15,9 @@
 #include "game/level/RangedEnemy.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/prompts/HUDWnd.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -97,21 +100,65 @@ TEST_F(LevelFlow, WinPaysAfterTwoSecondsAdvancesAndSaves)
     EXPECT_EQ(DataManager::Instance()->Coin(), reward);
 }
 
-TEST_F(LevelFlow, TimeOutLossRunsTenTimesSlowerBehindThePausePanel)
+// The limit is the player's time to throw: it stands still behind the pause panel and a prompt
+// (the scene behind the pause panel moving on at a tenth of its speed), and runs on where it was
+// once they are gone.
+TEST_F(LevelFlow, TheLimitStandsStillWhileThePlayerCannotThrow)
 {
     Start(GameScene(1, 0.25));
+    struct Case {
+        const char* what;
+        std::function<void()> open, close;
+        float timeScale; // behind it
+    };
+    const Case cases[] = {
+        {"pause panel", [&] { shell->TogglePause(); }, [&] { shell->TogglePause(); }, 0.1f},
+        {"500-coin prompt", [&] { shell->AddCoin(); },
+         [&] {
+             for (auto* w : World::Get().FindObjectsOfType<HUDWnd>()) w->CloseWnd();
+             app->Step(20); // the fade-out
+         },
+         1.f},
+        {"double-slicer prompt", [&] { shell->ToggleDoubleSlicer(); },
+         [&] {
+             for (auto* w : World::Get().FindObjectsOfType<HUDWnd>()) w->CloseWnd();
+             app->Step(20);
+         },
+         1.f},
+    };
     flow->StartLevel(true);
-    float limit = flow->levelTimer;
-    shell->TogglePause();
-    EXPECT_TRUE(Shown(shell->pauseUI));
-    EXPECT_FLOAT_EQ(Time::timeScale, 0.1f);
-    // limit seconds of game time take 10 x limit seconds of real time.
-    int frames = int(limit * 10 / 0.25);
-    app->Step(frames - 8);
+    app->Step();
+    World::Get().FindWithTag("Player")->transform()->SetPosition({0.f, 1.2f, -1000.f}); // nothing reaches it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(flow->isLevelActive);
+        app->Step();
+        EXPECT_TRUE(flow->isClockCounting());
+        float before = flow->GetRemainingTime();
+        c.open();
+        app->Step();
+        EXPECT_FALSE(flow->isClockCounting());
+        EXPECT_FLOAT_EQ(Time::timeScale, c.timeScale);
+        // Far longer than the limit in real time, and more than the limit in scaled time behind
+        // the prompts.
+        app->Step(int(flow->timeLimit() * 12 / 0.25f));
+        EXPECT_TRUE(flow->isLevelActive);
+        EXPECT_FLOAT_EQ(flow->GetRemainingTime(), before);
+        c.close();
+        EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+        app->StepSeconds(1);
+        EXPECT_TRUE(flow->isClockCounting());
+        EXPECT_NEAR(flow->GetRemainingTime(), before - 1.f, 0.3f);
+    }
+    // With nothing in the way the limit runs out as long as it is.
+    float left = flow->GetRemainingTime();
+    app->StepSeconds(left - 0.5);
     EXPECT_TRUE(flow->isLevelActive);
-    app->Step(12);
+    app->StepSeconds(1);
     EXPECT_FALSE(flow->isLevelActive);
     EXPECT_TRUE(Shown(shell->loseObj));
+    EXPECT_EQ(flow->loseReason(), LoseReason::Time);
+    EXPECT_FLOAT_EQ(flow->endTimeLeft(), 0.f);
     EXPECT_TRUE(shell->IsGaming()); // the thrower keeps working behind the lose panel
 }
 
