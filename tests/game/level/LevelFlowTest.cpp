@@ -146,9 +146,12 @@ TEST_F(LevelFlow, TheLimitStandsStillWhileThePlayerCannotThrow)
         EXPECT_FLOAT_EQ(flow->GetRemainingTime(), before);
         c.close();
         EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+        // It runs on from there (a prompt's fade-out counts: throwing is open again).
+        float after = flow->GetRemainingTime();
+        EXPECT_LE(after, before);
         app->StepSeconds(1);
         EXPECT_TRUE(flow->isClockCounting());
-        EXPECT_NEAR(flow->GetRemainingTime(), before - 1.f, 0.3f);
+        EXPECT_NEAR(flow->GetRemainingTime(), after - 1.f, 0.3f);
     }
     // With nothing in the way the limit runs out as long as it is.
     float left = flow->GetRemainingTime();
