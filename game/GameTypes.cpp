@@ -29,6 +29,7 @@
 #include "game/menus/PowerPanel.h"
 #include "game/menus/SceneTrigger.h"
 #include "game/menus/Toast.h"
+#include "game/menus/BackKey.h"
 #include "game/menus/UpgradeButtonUI.h"
 #include "game/menus/WeaponButtonUI.h"
 #include "game/menus/WeaponGalleryUI.h"
@@ -86,6 +87,7 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<WeaponButtonUI>();
     TypeRegistry::RegisterComponent<PowerPanel>();
     TypeRegistry::RegisterComponent<Toast>();
+    TypeRegistry::RegisterComponent<BackKey>();
     TypeRegistry::RegisterComponent<CameraController>();
     TypeRegistry::RegisterComponent<AudioManager>();
     TypeRegistry::RegisterComponent<KnifeController>();
@@ -128,6 +130,7 @@ void RegisterGameTypes()
 
     // What the scenes' controls call.
     ActionRegistry::Register("GameApp", "TogglePause", &GameApp::TogglePause);
+    ActionRegistry::Register("GameApp", "PauseHome", &GameApp::PauseHome);
     ActionRegistry::Register("GameApp", "HideUI", &GameApp::HideUI);
     ActionRegistry::Register("GameApp", "AddCoin", &GameApp::AddCoin);
     ActionRegistry::Register("GameApp", "ToggleDoubleSlicer", &GameApp::ToggleDoubleSlicer);

@@ -6,7 +6,6 @@
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/DataManager.h"
@@ -61,12 +60,6 @@ void GameApp::Start()
     if (coinAddButton) coinAddButton->onClick.Add(this, &GameApp::AddCoin);
     if (doubleSlicerButton) doubleSlicerButton->onClick.Add(this, &GameApp::ToggleDoubleSlicer);
     RefreshMode();
-}
-
-void GameApp::Update()
-{
-    // Escape (the phone's back key) is the pause control's key.
-    if (Input::GetKeyDown(KeyCode::Escape)) TogglePause();
 }
 
 void GameApp::RefreshCoinText(int coin)
@@ -216,6 +209,8 @@ Routine GameApp::NextLevelRoutine()
     co_await WaitSeconds(1.5f);
     levelUI_animator->Play("UIFadeOut");
     co_await WaitSeconds(1.5f);
+    // Paused on the banner: the level starts once the pause panel is closed.
+    while (isPausing) co_await NextFrame();
     SetShown(levelUI, false);
     isGaming = true;
     LevelManager::Instance()->NextLevel();
@@ -224,11 +219,18 @@ Routine GameApp::NextLevelRoutine()
 void GameApp::TogglePause()
 {
     if (LevelManager::Instance()->isCompleting) return;
-    if (!isGaming) {
+    // Not playing (start overlay, banner, win panel): the round button leaves for the menu; the
+    // pause panel's own resume control still closes a panel the back key opened there.
+    if (!isGaming && !isPausing) {
         SceneTrigger::GotoTargetSceneSync(1);
         return;
     }
-    isPausing = !isPausing;
+    SetPausing(!isPausing);
+}
+
+void GameApp::SetPausing(bool pausing)
+{
+    isPausing = pausing;
     SetShown(pauseUI, isPausing);
     // Behind the lose panel the pause panel must still be in front, where its buttons can be pressed.
     if (isPausing && pauseUI) pauseUI->transform()->SetAsLastSibling();
@@ -237,8 +239,31 @@ void GameApp::TogglePause()
         Debug::Log("暂停");
         Time::timeScale = 0.1f;
     } else {
-        Time::timeScale = 1.f;
+        // Back to the end screen's slow scene when the panel was opened over it.
+        Time::timeScale = Shown(endUI) ? 0.1f : 1.f;
     }
+}
+
+void GameApp::OnBackKey()
+{
+    if (isPausing) {
+        SetPausing(false);
+        return;
+    }
+    if (LevelManager::Instance()->isCompleting) {
+        pauseWithEndUI = true;
+        return;
+    }
+    SetPausing(true);
+}
+
+void GameApp::PauseHome()
+{
+    if (isMainUIShown) {
+        SceneTrigger::GotoTargetSceneSync(1);
+        return;
+    }
+    LevelManager::Instance()->ReturnToMain();
 }
 
 void GameApp::ShowEndUI(bool isWin)
@@ -259,6 +284,10 @@ void GameApp::ShowEndUI(bool isWin)
     }
     AdMgr::Instance()->ShowNative(NativeType::Other, false);
     Debug::Log("结算");
+    if (pauseWithEndUI) {
+        pauseWithEndUI = false;
+        SetPausing(true);
+    }
 }
 
 void GameApp::HideUI()

@@ -43,6 +43,14 @@ public:
     void ShowMainUI();
     void NextLevel(int levelIndex);
     void TogglePause();
+    // The back key in the game scene (after the pages with their own way out, see BackKey): it
+    // opens the pause panel from every state of a level (start overlay, banner, play, end screen;
+    // pressed during a win's completion delay, the panel opens with the win panel) and closes it
+    // when it is up.
+    void OnBackKey();
+    // The pause panel's home control: from the start overlay back to the menu scene, otherwise the
+    // level flow's ReturnToMain.
+    void PauseHome();
     void ShowEndUI(bool isWin);
     void HideUI();
     void AddCoin();
@@ -51,7 +59,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void Reflect(engine::Fields& f) override;
 
 private:
@@ -59,6 +66,7 @@ private:
     void ShowBannerNumber(int levelIndex);
     void ShowMultiDigits(int levelIndex);
     void SetDoubleSlicerColour(engine::Color c);
+    void SetPausing(bool pausing);
     static void SetShown(const engine::Ref<engine::GameObject>& go, bool shown);
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
 
@@ -66,5 +74,6 @@ private:
     bool isPausing = false;
     bool isMainUIShown = true; // the main overlay is up (the scene starts with it)
     engine::RoutineHandle bannerRoutine;
+    bool pauseWithEndUI = false; // the back key was pressed during a win's completion delay
     bool isDoubleSlicerEnabled = false;
 };
