@@ -18,6 +18,7 @@
 #include "engine/slicing/SlicedPiece.h"
 #include "game/combat/CutPiece.h"
 #include "game/level/Cuttable.h"
+#include "game/level/CuttablePart.h"
 #include "game/level/DataManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/FigureFeel.h"
@@ -160,6 +161,7 @@ void SlicerController::Cut(const std::vector<Collider*>& hits)
         if (lower) AddHullComponents(lower);
         if (upper) AddHullComponents(upper);
         cutThisFrame.push_back(obj->Id());
+        KillCutTarget(obj);
         Destroy(obj);
         ++totalCuts;
         if (cameraController) {
@@ -167,6 +169,17 @@ void SlicerController::Cut(const std::vector<Collider*>& hits)
             cameraController->TriggerSliceShake();
         }
     }
+}
+
+void SlicerController::KillCutTarget(GameObject* obj)
+{
+    Cuttable* target = obj->GetComponent<Cuttable>();
+    if (!target) return;
+    // A limb cut off is its figure's death.
+    if (auto* part = dynamic_cast<CuttablePart*>(target); part && part->owner) target = part->owner.Get();
+    if (target->IsDead()) return;
+    target->currentHealth = 0.f;
+    target->Die();
 }
 
 Vector3 SlicerController::BlowDirection() const

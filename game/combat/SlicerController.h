@@ -58,6 +58,9 @@ private:
     void HandleHitSound(engine::Collider* collider);
     std::vector<engine::Collider*> QueryBox(int mask) const;
     void Cut(const std::vector<engine::Collider*>& hits);
+    // A target the cut takes apart dies of it through its death events (the level counts it),
+    // whether or not it was the one the blade damaged; one already dead is left alone.
+    static void KillCutTarget(engine::GameObject* obj);
     // The way the blade was going when it struck (the camera's view when it stood still).
     engine::Vector3 BlowDirection() const;
     static void TintBurst(engine::GameObject* fx, engine::GameObject* target);

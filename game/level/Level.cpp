@@ -45,13 +45,18 @@ void Level::Update()
     checkTimer += engine::Time::deltaTime;
     if (checkTimer < CHECK_INTERVAL) return;
     checkTimer = 0.f;
-    // Only the first entry is examined: an enemy removed without dying (a trash bin) leaves a
-    // vanished entry behind.
-    if (!enemies.empty() && !isLevelCompleted && !enemies.front()) {
-        Complete();
-        return;
-    }
-    if (enemies.empty() && !isLevelCompleted) {
+    if (isLevelCompleted) return;
+    // An enemy removed without dying (a trash bin) leaves a vanished entry; the level is cleared
+    // only when no listed enemy is left alive, whichever entry vanished.
+    enemies.erase(std::remove_if(enemies.begin(), enemies.end(),
+                                 [this](const engine::Ref<Enemy>& e) {
+                                     Enemy* p = e.Get();
+                                     if (p && !p->IsDead()) return false;
+                                     if (p) p->OnEnemyDeath.Remove(this, &Level::HandleEnemyDeath);
+                                     return true;
+                                 }),
+                  enemies.end());
+    if (enemies.empty()) {
         engine::Debug::Log("Level completed");
         Complete();
     }

@@ -1,0 +1,198 @@
+// A level in the real game scene is decided fairly: it is won only when none of its enemies is
+// alive, whatever one cut takes with it, and the first of the win and the loss decides the run.
+#include "tests/support/TestApp.h"
+#include "tests/support/TestBlade.h"
+
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Time.h"
+#include "game/combat/SlicerController.h"
+#include "game/level/DataManager.h"
+#include "game/level/GameApp.h"
+#include "game/level/Level.h"
+#include "game/level/LevelManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+bool Shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+
+struct FairPlay : ::testing::Test {
+    void Play(int level = 1)
+    {
+        Options o;
+        o.scene = "Game";
+        o.mode = 1;
+        app.reset(); // one engine at a time
+        app = std::make_unique<TestApp>(o);
+        app->Step();
+        DataManager::Instance()->SetCurrentLevel(level);
+        flow = LevelManager::Instance().Get();
+        shell = GameApp::Instance().Get();
+        flow->currentLevelIndex = level;
+        flow->StartLevel(true);
+        ASSERT_TRUE(flow->isLevelActive);
+        app->Step();
+        level_ = flow->currentLevel->GetComponent<Level>();
+        ASSERT_NE(level_, nullptr);
+    }
+    GameObject* Player() const { return World::Get().FindWithTag("Player"); }
+    // A figure of the melee kind added to the running level at `at`, listed after the others.
+    Enemy* AddFigure(Vector3 at)
+    {
+        GameObject* go = Instantiate(Resources::Load<Template>("Enemies/Melee"), at, Quaternion::Euler(0, 180, 0),
+                                     flow->currentLevel->transform());
+        auto* e = go->GetComponent<Enemy>();
+        level_->AddEnemy(e);
+        return e;
+    }
+    std::unique_ptr<TestApp> app;
+    LevelManager* flow = nullptr;
+    GameApp* shell = nullptr;
+    Level* level_ = nullptr;
+};
+
+void KillAll(Level* level)
+{
+    std::vector<Ref<Enemy>> listed = level->enemies;
+    for (auto& e : listed)
+        if (Enemy* p = e.Get()) p->TakeDamage(1e6f);
+}
+
+// One blade's box holds the level's first listed figure and a second one; whichever of the two the
+// blade damages, both are cut. Every figure the cut takes dies through its death events, and the
+// level is won only once none is left alive.
+TEST_F(FairPlay, AMultiEnemyCutWinsOnlyWhenNoEnemyIsLeftAlive)
+{
+    struct Case {
+        const char* what;
+        bool survivorAway; // a third figure stands outside the box
+        float health;      // of the two in the box
+        int deaths;        // from the cut
+        bool won;          // by the cut
+    };
+    const Case cases[] = {
+        {"the cut takes every figure of the level", false, 5.f, 2, true},
+        {"a figure outside the box survives", true, 5.f, 2, false},
+        {"the figure the blade hits survives: it sticks and nothing is cut", false, 1000.f, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play();
+        Player()->transform()->SetPosition({0.f, 1.2f, -1000.f}); // nothing reaches it meanwhile
+        ASSERT_EQ(level_->enemies.size(), 1u);
+        Enemy* first = level_->enemies.front().Get();
+        Vector3 p = first->transform()->GetPosition();
+        first->transform()->SetPosition({-0.6f, p.y, p.z});
+        Enemy* second = AddFigure({0.6f, p.y, p.z});
+        Ref<Enemy> survivor = c.survivorAway ? AddFigure({0.f, p.y, p.z + 12.f}) : nullptr;
+        app->Step();
+        first->currentHealth = second->currentHealth = c.health;
+        int deaths = 0;
+        for (Enemy* e : {first, second}) e->OnEnemyDeath.AddLambda(flow, [&](Enemy*) { ++deaths; });
+        Ref<Enemy> firstRef = first, secondRef = second;
+
+        SlicerController* blade = MakeTestBlade({0.f, p.y + 0.1f, p.z});
+        app->Step(2);
+        EXPECT_TRUE(blade->hasSliced);
+        EXPECT_EQ(deaths, c.deaths);
+        EXPECT_EQ(bool(firstRef), c.deaths == 0);
+        EXPECT_EQ(bool(secondRef), c.deaths == 0);
+        EXPECT_EQ(flow->isCompleting, c.won);
+        // Well past the level's periodic check and the completion delay.
+        app->StepSeconds(2.5);
+        EXPECT_EQ(Shown(shell->winObj), c.won);
+        EXPECT_EQ(level_->isLevelCompleted, c.won);
+        if (c.won) continue;
+        EXPECT_TRUE(flow->isLevelActive);
+        EXPECT_FALSE(flow->isCompleting);
+        // The last one alive decides.
+        KillAll(level_);
+        app->StepSeconds(2.1);
+        EXPECT_TRUE(Shown(shell->winObj));
+    }
+}
+
+// An enemy taken away without dying (a trash bin) no longer holds the level back, wherever it
+// stands in the list; the live ones still do.
+TEST_F(FairPlay, AVanishedEnemyNeverWinsTheLevelWhileAnotherLives)
+{
+    for (bool firstVanishes : {true, false}) {
+        SCOPED_TRACE(firstVanishes ? "the first listed vanishes" : "the second listed vanishes");
+        Play();
+        Player()->transform()->SetPosition({0.f, 1.2f, -1000.f});
+        Enemy* first = level_->enemies.front().Get();
+        Vector3 p = first->transform()->GetPosition();
+        Enemy* second = AddFigure({2.f, p.y, p.z});
+        World::Get().Destroy((firstVanishes ? first : second)->gameObject());
+        app->StepSeconds(1.2);
+        EXPECT_FALSE(level_->isLevelCompleted);
+        EXPECT_EQ(level_->enemies.size(), 1u);
+        KillAll(level_);
+        app->Step();
+        EXPECT_TRUE(flow->isCompleting);
+    }
+}
+
+// A fireball that lands and the kill that clears the level in the same moment: whichever comes
+// first decides, the other is ignored, and no panel comes up over the level played next.
+TEST_F(FairPlay, TheFirstOfTheWinAndTheLossDecidesTheRun)
+{
+    struct Case {
+        const char* what;
+        bool killFirst;
+    };
+    for (Case c : {Case{"the kill, then the fireball during the completion delay", true},
+                   Case{"the fireball, then the kill behind the lose panel", false}}) {
+        SCOPED_TRACE(c.what);
+        Play();
+        int coins = DataManager::Instance()->Coin();
+        int reward = flow->GetCurrentLevelDataSO()->GetLevelByIndex(1)->reward;
+        auto fireball = [&] {
+            Instantiate(Resources::Load<Template>("Enemies/Fireball"), Player()->transform()->GetPosition(), Quaternion::identity());
+        };
+        if (c.killFirst) {
+            KillAll(level_);
+            fireball();
+        } else {
+            fireball();
+            app->Step(2);
+            ASSERT_TRUE(Shown(shell->loseObj));
+            KillAll(level_);
+        }
+        bool sawLose = false, sawWin = false;
+        for (int i = 0; i < 60 * 4; ++i) {
+            app->Step();
+            sawLose |= Shown(shell->loseObj);
+            sawWin |= Shown(shell->winObj);
+        }
+        EXPECT_EQ(sawWin, c.killFirst);
+        EXPECT_EQ(sawLose, !c.killFirst);
+        EXPECT_EQ(DataManager::Instance()->Coin(), coins + (c.killFirst ? reward : 0));
+        EXPECT_EQ(DataManager::Instance()->GetCurrentLevel(), c.killFirst ? 2 : 1);
+        EXPECT_EQ(flow->loseReason(), c.killFirst ? LoseReason::None : LoseReason::Fireball);
+        int next = c.killFirst ? 2 : 1;
+        // The panel's way on works, and the level after it is played with no panel over it.
+        if (c.killFirst) flow->Continue();
+        else flow->RestartLevel();
+        EXPECT_FALSE(Shown(shell->endUI));
+        EXPECT_TRUE(Shown(shell->levelUI));
+        app->StepSeconds(3.05);
+        ASSERT_TRUE(flow->isLevelActive);
+        EXPECT_EQ(flow->currentLevelIndex, next);
+        EXPECT_EQ(shell->levelText->text, std::to_string(next));
+        Player()->transform()->SetPosition({0.f, 1.2f, -1000.f});
+        for (int i = 0; i < 60 * 5; ++i) {
+            app->Step();
+            ASSERT_FALSE(Shown(shell->endUI)) << "frame " << i << " of the next level";
+        }
+    }
+}
+
+} // namespace
