@@ -77,11 +77,25 @@ struct StopSignals {
         sa.sa_handler = OnStopSignal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
-        // After SDL's own handlers (a window or offscreen surface): ours replace them, and a
-        // headless run has none otherwise.
+        // Before anything slow (the store's lock wait, the window): a stop request in start-up
+        // ends the run like one in play. SDL leaves handlers it did not install alone.
         sigaction(SIGINT, &sa, &oldInt);
         sigaction(SIGTERM, &sa, &oldTerm);
+        // A file-size limit then fails the write (EFBIG, reported by the store) instead of
+        // killing the game.
+        std::signal(SIGXFSZ, SIG_IGN);
         installed = true;
+    }
+    // SDL may have put its own in place of ours (it does where it found none): ours again.
+    void Reassert()
+    {
+        if (!installed) return;
+        struct sigaction sa {};
+        sa.sa_handler = OnStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &sa, nullptr);
+        sigaction(SIGTERM, &sa, nullptr);
     }
     void Remove()
     {
@@ -120,16 +134,29 @@ bool App::Init()
     Screen::width = opts.windowWidth;
     Screen::height = opts.windowHeight;
     if (opts.hasSeed) Random::InitState(opts.seed);
+    Signals().Install();
+    stoppedInStartUp = false;
+    initialised = true;
+    // A stop request before the start scene ends the run here: nothing loaded, nothing stored.
+    auto stopping = [this] {
+        if (!g_stopSignal) return false;
+        stoppedInStartUp = true;
+        return true;
+    };
+    if (stopping()) return true;
 
+    PlayerPrefs::SetGiveUpCheck([] { return g_stopSignal != 0; });
     if (!PlayerPrefs::Open(opts.dataDir)) Debug::LogError("Running without saved progress: the preference store is unavailable");
+    if (stopping()) return true;
     // --- game: each committed save of the progress as one line, printed only once it is on disk
     // (what a kill test may hold the store to)
     if (opts.printSaves) {
         PlayerPrefs::SetCommitHook([] {
             std::printf("saved level=%d coin=%d damage=%d size=%d mode=%d\n",
-                        PlayerPrefs::GetInt(DataManager::CURRENT_LEVEL_KEY, 1), PlayerPrefs::GetInt(DataManager::COIN_KEY, 0),
-                        PlayerPrefs::GetInt(DataManager::WEAPON_DAMAGE_LEVEL_KEY, 1),
-                        PlayerPrefs::GetInt(DataManager::WEAPON_SIZE_LEVEL_KEY, 1), PlayerPrefs::GetInt("GameMode", 1));
+                        PlayerPrefs::GetSavedInt(DataManager::CURRENT_LEVEL_KEY, 1),
+                        PlayerPrefs::GetSavedInt(DataManager::COIN_KEY, 0),
+                        PlayerPrefs::GetSavedInt(DataManager::WEAPON_DAMAGE_LEVEL_KEY, 1),
+                        PlayerPrefs::GetSavedInt(DataManager::WEAPON_SIZE_LEVEL_KEY, 1), PlayerPrefs::GetSavedInt("GameMode", 1));
             std::fflush(stdout);
         });
     }
@@ -155,7 +182,8 @@ bool App::Init()
     renderHost = std::make_unique<RenderHost>();
     if (!renderHost->Init(opts, scripted)) return false;
     // --- end render
-    Signals().Install();
+    Signals().Reassert();
+    if (stopping()) return true;
 
     // --- slicing: the cut-piece marker and .obj/.off meshes in the resources
     RegisterSlicingTypes();
@@ -204,6 +232,7 @@ bool App::Init()
     RegisterContentTypes();
     // --- game: its types, and the headless control of the game scene
     RegisterGameTypes();
+    if (stopping()) return true;
     gameControl = std::make_unique<GameControl>(opts);
     gameControl->BeforeStartScene();
     World::Get().AddSystem(gameControl.get());
@@ -222,7 +251,6 @@ bool App::Init()
         World::Get().AddSystem(sampler.get());
     }
     // --- end soak
-    initialised = true;
     // Without a scene there is no game: the run ends instead of idling in an empty scene.
     SceneManager::OnUnreadableScene([this](const std::string& scenePath) {
         if (unreadableScene.empty()) unreadableScene = scenePath;
@@ -249,6 +277,8 @@ void App::Step()
     World::Get().Frame(renderHost ? renderHost->NextFrameSeconds() : float(opts.fixedDt));
     if (renderHost) renderHost->AfterFrame(frames);
     // --- end render
+    // Saves that found the file held by another process, in the order they were made.
+    PlayerPrefs::CommitPending();
     ++frames;
 }
 
@@ -263,7 +293,10 @@ bool App::Finished() const
 
 int App::Run()
 {
-    if (!Init()) return 1;
+    if (!Init()) {
+        Shutdown();
+        return 1;
+    }
     // --- content: --dump-scene
     if (!opts.dumpScene.empty()) {
         std::string text = SceneManager::DumpScene(opts.dumpScene);
@@ -275,7 +308,9 @@ int App::Run()
     }
     // --- end content
     while (!Finished()) Step();
-    if (g_stopSignal) Debug::Log(std::string("Stopping on ") + (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+    if (g_stopSignal)
+        Debug::Log(std::string("Stopping on ") + (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM") +
+                   (stoppedInStartUp ? " during start-up; nothing was stored" : ""));
     if (opts.summary) std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);
     Shutdown();
@@ -323,6 +358,8 @@ void App::Shutdown()
     if (renderHost) renderHost->Shutdown(); // --- render: before the world goes
     // --- net: what was just reported (the last win's milestone, say) still reaches the service
     HttpSystem::Get().Drain(SHUTDOWN_HTTP_GRACE_MS);
+    // Stopped in start-up: the store stays as it was (the world's teardown would commit).
+    if (stoppedInStartUp) PlayerPrefs::CloseWithoutSaving();
     World::Reset();
     // After the world: what the objects store as they are removed (play time, say) is saved too.
     PlayerPrefs::Close();

@@ -63,6 +63,8 @@ private:
     std::unique_ptr<RenderHost> renderHost; // --- render: window, offscreen surface or none
     long frames = 0;
     bool initialised = false;
+    // A stop request came before the start scene: the run ends without touching the store.
+    bool stoppedInStartUp = false;
     // A scene of the build could not be read: the run cannot go on and ends with status 1.
     std::string unreadableScene;
 };

@@ -79,27 +79,33 @@ std::function<void()>& CommitHook()
     static std::function<void()> hook;
     return hook;
 }
-// Saves; the commit hook runs when changes were committed.
-bool SaveStore()
+std::function<bool()>& GiveUpCheck()
 {
-    bool changes = Store().HasChanges();
-    bool ok = Store().Save();
-    if (ok && changes && CommitHook()) CommitHook()();
-    return ok;
+    static std::function<bool()> check;
+    return check;
 }
+bool g_openTried = false;
+StaticReset g_resetOpen([] { g_openTried = false; });
 } // namespace
 
 bool PlayerPrefs::Open(const std::string& dataDir)
 {
     Reported().clear();
+    g_openTried = true;
+    Store().SetGiveUpCheck(GiveUpCheck());
+    Store().onCommit = [] {
+        if (CommitHook()) CommitHook()();
+    };
     return Store().Open((std::filesystem::path(dataDir) / "prefs.db").string());
 }
 
 void PlayerPrefs::Close()
 {
-    if (Store().IsOpen()) SaveStore();
+    if (Store().IsOpen()) Store().Save();
     Store().Close();
 }
+
+void PlayerPrefs::CloseWithoutSaving() { Store().Abandon(); }
 
 bool PlayerPrefs::IsOpen() { return Store().IsOpen(); }
 std::string PlayerPrefs::FilePath() { return Store().Path(); }
@@ -160,7 +166,30 @@ bool PlayerPrefs::Save()
 {
     if (!Store().IsOpen()) return false;
     if (g_transactionDepth > 0) return true; // the outermost transaction commits
-    return SaveStore();
+    return Store().Save();
+}
+
+bool PlayerPrefs::CommitPending() { return Store().CommitPending(); }
+
+size_t PlayerPrefs::QueuedSaves() { return Store().QueuedCommits(); }
+
+std::string PlayerPrefs::SaveProblem()
+{
+    if (!g_openTried) return {};
+    if (!Store().SaveProblem().empty()) return Store().SaveProblem();
+    return Store().IsOpen() ? std::string() : std::string("the store is not open");
+}
+
+int PlayerPrefs::GetSavedInt(std::string_view key, int def)
+{
+    auto* v = Store().FindCommitted(std::string(key));
+    return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : def;
+}
+
+void PlayerPrefs::SetGiveUpCheck(std::function<bool()> check)
+{
+    GiveUpCheck() = std::move(check);
+    Store().SetGiveUpCheck(GiveUpCheck());
 }
 
 void PlayerPrefs::SetCommitHook(std::function<void()> hook) { CommitHook() = std::move(hook); }

@@ -1,6 +1,7 @@
 #pragma once
 // The key-value preference store. Values live in memory; Save() commits every change in one
 // SQLite transaction, so a crash at any instant leaves the previous or the new saved state.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,10 +10,14 @@ namespace engine {
 
 class PlayerPrefs {
 public:
-    // Opens (or creates) the store in `dataDir`. A damaged file is set aside and the store starts empty.
+    // Opens (or creates) the store in `dataDir`. A damaged file is set aside and the store starts
+    // empty; a file that cannot be written is read and nothing is saved; one that cannot be reached
+    // or stays locked is not read (false). SaveProblem() then says why nothing is saved.
     static bool Open(const std::string& dataDir);
-    // Saves and closes.
+    // Saves (waiting a moment for a file another process holds) and closes.
     static void Close();
+    // Closes without committing what is not saved yet.
+    static void CloseWithoutSaving();
     static bool IsOpen();
     static std::string FilePath();
 
@@ -25,10 +30,23 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Commits all changes since the last save; false (and a log line) when the disk refused.
-    // Inside a transaction it only asks for the transaction's commit and returns true.
+    // Commits all changes since the last save as one commit; true when it reached the disk. A save
+    // never waits for a file another process holds: it stays queued, in order behind earlier ones,
+    // and CommitPending (run after every frame) writes it once the file is free; a save the disk
+    // refused is retried the same way. Inside a transaction it only asks for the transaction's
+    // commit and returns true.
     static bool Save();
-    // Runs after every save that committed changes: where the file system is not lasting by itself
+    // Commits queued saves in order; true when none is left. The frame loop runs it after each frame.
+    static bool CommitPending();
+    static size_t QueuedSaves();
+    // Why progress is not reaching the disk ("" while it does, and before any Open): the store could
+    // not be opened, cannot be written, the disk is full, the last save failed.
+    static std::string SaveProblem();
+    // The whole number under `key` as of the last commit that reached the disk.
+    static int GetSavedInt(std::string_view key, int defaultValue = 0);
+    // Open stops waiting for a locked file as soon as this says so (a stop request).
+    static void SetGiveUpCheck(std::function<bool()> check);
+    // Runs after every commit that reached the disk (GetSavedInt already shows it): where the file system is not lasting by itself
     // (the browser's), the platform copies the committed file to lasting storage from here.
     static void SetCommitHook(std::function<void()> hook);
 
