@@ -25,6 +25,7 @@
 #include "game/menus/ActionMonoLife.h"
 #include "game/menus/LoadingSceneLogic.h"
 #include "game/menus/MainUI.h"
+#include "game/menus/SaveStatusNote.h"
 #include "game/menus/PlatformMono.h"
 #include "game/menus/PowerPanel.h"
 #include "game/menus/SceneTrigger.h"
@@ -82,6 +83,7 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<SceneTrigger>();
     TypeRegistry::RegisterComponent<LoadingSceneLogic>();
     TypeRegistry::RegisterComponent<MainUI>();
+    TypeRegistry::RegisterComponent<SaveStatusNote>();
     TypeRegistry::RegisterComponent<UpgradeButtonUI>();
     TypeRegistry::RegisterComponent<WeaponGalleryUI>();
     TypeRegistry::RegisterComponent<WeaponButtonUI>();

@@ -29,6 +29,8 @@ public:
     // Sends `signal`, reads the rest of the output and waits for the exit.
     GameRun Stop(int signal);
     const std::string& Output() const { return out; }
+    // The process id of the game (it is exec'd in place of the shell).
+    int Pid() const { return pid; }
 
 private:
     bool ReadSome(int timeoutMs);
