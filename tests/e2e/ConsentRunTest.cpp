@@ -93,4 +93,35 @@ TEST(ConsentRun, TheOtherFirstScenesAskThenRememberTheAgreement)
     std::filesystem::remove_all(dir);
 }
 
+// A build that ships one of the other first scenes speaks to its channel's Android side once the
+// player agreed: the ad manager's payload, then the menu's banner of that channel.
+TEST(ConsentRun, TheOtherFirstScenesSpeakToTheirChannelAfterTheAgreement)
+{
+    std::string dir = TestApp::MakeTempDir();
+    struct Case {
+        const char* scene;
+        const char* ok;
+        int channel;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"StartPanel", " --press /Canvas/StartAllPanel/YS/ysok", 2, "\"androidSent\":[295,203]"},
+        {"StartPanel", " --press /Canvas/StartAllPanel/YS/ysok", 3, "\"androidSent\":[295,303]"},
+        {"StartAdvise", " --press /PrivacyWnd/Panel/ysok", 1, "\"androidSent\":[295,103]"},
+        {"StartAdvise", " --press /PrivacyWnd/Panel/ysok", 5, "\"androidSent\":[295,503]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " channel " + std::to_string(c.channel));
+        std::filesystem::remove_all(dir + "/data");
+        std::ofstream(dir + "/peer.json") << R"({"channel": )" << c.channel
+                                          << R"(, "serverType": "public_server", "company": "c", "contact": "1", "replies": {}})";
+        GameRun r = RunGame(std::string("--headless --seconds 8 --summary --scene ") + c.scene + " --android " + dir +
+                            "/peer.json --data-dir " + dir + "/data" + c.ok);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_NE(r.LastLine().find("\"scene\":\"Menu\""), std::string::npos) << r.LastLine();
+        EXPECT_NE(r.LastLine().find(c.sent), std::string::npos) << r.LastLine();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

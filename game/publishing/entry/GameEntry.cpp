@@ -12,6 +12,8 @@
 #include "game/publishing/bridge/OhayooSDKComponent.h"
 #include "game/publishing/bridge/VIVOSDKComponent.h"
 #include "game/publishing/bridge/XiaoMiSDKComponent.h"
+#include "game/publishing/consent/Advise.h"
+#include "game/publishing/consent/StartAll.h"
 #include "game/publishing/consent/UIComponent.h"
 #include "game/publishing/entry/PlatformMessage.h"
 #include "game/publishing/entry/SceneComponent.h"
@@ -106,7 +108,10 @@ void GameEntry::Awake() { InitCustomComponents(); }
 void GameEntry::InitCustomComponents()
 {
     Registry& r = Slots();
-    Publish(gameObject(), "Canvas", r.ui);
+    // A first scene with a start panel of its own (StartAll, Advise) has no "Canvas" under the
+    // root; the hand-over tells the two apart.
+    if (ChildNamed(gameObject(), "Canvas")) Publish(gameObject(), "Canvas", r.ui);
+    else r.ui = {};
     Publish(gameObject(), "CommonSDK", r.commonSDK);
     r.channels.clear();
     for (const ChannelRow& row : ChannelTable::Rows())
@@ -182,11 +187,17 @@ void GameEntry::HandOverToConsent()
     engine::GameObject* root = gameObject();
     if (!root->transform()->GetParent()) engine::DontDestroyOnLoad(root);
     auto ui = UI();
-    if (!ui) {
-        engine::Debug::LogError("GameEntry: no consent panel (UIComponent on \"Canvas\"), the start goes no further");
+    if (ui) {
+        ui->OnShow();
         return;
     }
-    ui->OnShow();
+    // The other first scenes ask for the agreement and load the menu themselves.
+    engine::World& world = engine::World::Get();
+    if (world.FindObjectOfType<StartAll>(true) || world.FindObjectOfType<Advise>(true)) {
+        engine::Debug::Log("GameEntry: the scene's own start panel asks for the agreement");
+        return;
+    }
+    engine::Debug::LogError("GameEntry: no consent panel (UIComponent on \"Canvas\"), the start goes no further");
 }
 
 } // namespace QZR

@@ -57,7 +57,8 @@ public:
     engine::Routine GetRequest();
     // The hand-over to the consent panel (UI().OnShow()), which loads the menu once the player has
     // agreed. The framework root is kept across scene changes, so the channel components live for
-    // the whole process. Without a consent panel nothing goes on (logged).
+    // the whole process. A first scene whose own start panel (StartAll, Advise) asks instead has
+    // no "Canvas" under the root; without any consent panel nothing goes on (logged).
     void HandOverToConsent();
 };
 

@@ -394,6 +394,49 @@ TEST(ActionMonoLife, RunsEachListAtItsMoment)
     EXPECT_EQ(counter->calls, (std::vector<std::string>{"create", "enable", "begin", "disable", "enable", "disable", "destroy"}));
 }
 
+// The other first scenes carry the framework root as the first scene does: the peer's channel is
+// read, nothing is sent before the agreement, and after it the ad manager's payload and the menu's
+// first banner go to the Android side through the channel's component.
+TEST(OtherFirstScenes, EachChannelSendsToTheAndroidSideAndRunsAsThePeersChannel)
+{
+    struct Scene {
+        const char* name;
+        double askAfter; // seconds before the privacy page is up
+    };
+    const Scene scenes[] = {{"StartPanel", 3.5}, {"StartAdvise", 3.5}};
+    struct Channel {
+        int number;
+        bool banner; // the channel shows the menu's banner through the Android side
+    };
+    const Channel channels[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, false}, {5, true}, {6, false}};
+    for (const Scene& scene : scenes) {
+        for (const Channel& c : channels) {
+            SCOPED_TRACE(std::string(scene.name) + " channel " + std::to_string(c.number));
+            Options o = FirstScene(PeerJson(c.number, "public_server", {}));
+            o.scene = scene.name;
+            TestApp app(o);
+            app.StepSeconds(scene.askAfter);
+            EXPECT_EQ(PlatformMessage::mChannel, c.number);
+            EXPECT_EQ(PlatformMessage::mServertype, "public_server");
+            EXPECT_EQ(PlatformMessage::mCompany, "测试发行有限公司");
+            ASSERT_TRUE(GameEntry::CommonSDK());
+            if (c.number >= 1 && c.number <= 5) {
+                ASSERT_TRUE(GameEntry::CurrentChannel());
+                EXPECT_EQ(GameEntry::CurrentChannel()->channel, c.number);
+            }
+            EXPECT_EQ(AdSent(295), 0) << "nothing before the agreement";
+            Click(app, ButtonNamed("ysok"));
+            ASSERT_TRUE(app.StepUntil(InMenu, 600));
+            app.Step(5);
+            EXPECT_EQ(AdSent(295), 1);
+            EXPECT_EQ(AdSent(c.number * 100 + 3), c.banner ? 1 : 0);
+            EXPECT_TRUE(engine::World::Get().Find("QZR")) << "the framework root lives on in the menu";
+            for (const auto& e : app.log().Entries())
+                if (e.text.find("GameEntry") != std::string::npos) EXPECT_NE(e.level, LogLevel::Error) << e.text;
+        }
+    }
+}
+
 TEST(Framework, WithoutAFrameworkRootTheStartPanelCallsAreLoggedNotFollowed)
 {
     // The game scene started directly: no channel components, no scene loader.
