@@ -18,7 +18,7 @@ TEST(AndroidJvmRun, ThePeerFileRunsThroughTheJavaVmWithoutJniWarnings)
 {
     std::string dir = TestApp::MakeTempDir();
     GameRun r = RunGameWithErrors("--headless --frames 120 --data-dir " + dir + " --summary --android jvm:" +
-                                  DARTSLICE_SOURCE_DIR "/assets/Settings/AndroidPeers/Vivo.json");
+                                  DARTSLICE_SOURCE_DIR "/assets/Settings/AndroidPeers/VivoDev.json");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"frames\":120"), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
@@ -55,7 +55,7 @@ TEST(AndroidJvmRun, SigtermAndSigintEndARunThroughTheJavaVmWithTheSummaryAndExit
         SCOPED_TRACE(signal);
         std::string dir = TestApp::MakeTempDir();
         RunningGame game("--headless --scene Game --mode 1 --start --summary --data-dir " + dir + " --android jvm:" +
-                         DARTSLICE_SOURCE_DIR "/assets/Settings/AndroidPeers/Vivo.json");
+                         DARTSLICE_SOURCE_DIR "/assets/Settings/AndroidPeers/VivoDev.json");
         ASSERT_TRUE(game.WaitFor("关卡模式")) << game.Output();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         GameRun r = game.Stop(signal);

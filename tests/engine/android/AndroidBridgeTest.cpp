@@ -207,9 +207,13 @@ TEST(AndroidOption, TheOptionChoosesTheSimulatedPeer)
 
 namespace {
 
-TEST(AndroidPeers, SamplePeersLoadCleanlyAndAnswerTheirChannel)
+// Each sample peer says what it is: "...Store.json" is a store installation whose start chain and
+// rewarded video are answered; "...Dev.json" a development installation, which skips the
+// channel's start (and so its ads) and answers nothing.
+TEST(AndroidPeers, SamplePeersLoadCleanlyAndAreWhatTheirNamesSay)
 {
     engine::LogCapture log;
+    int stores = 0, developments = 0;
     for (auto& entry : std::filesystem::directory_iterator(DARTSLICE_SOURCE_DIR "/assets/Settings/AndroidPeers")) {
         SCOPED_TRACE(entry.path().string());
         auto peer = SimulatedAndroidSide::FromFile(entry.path().string());
@@ -217,9 +221,26 @@ TEST(AndroidPeers, SamplePeersLoadCleanlyAndAnswerTheirChannel)
         auto info = nlohmann::json::parse(peer->GetInfo());
         int base = info["mChannel"].get<int>() * 100;
         EXPECT_GT(base, 0);
-        EXPECT_EQ(peer->replies.count(base + 1), 1u); // advertising initialisation is answered
-        EXPECT_EQ(peer->replies.count(base + 5), 1u); // so is a rewarded video
+        std::string name = entry.path().stem().string();
+        auto endsWith = [&](const std::string& tail) {
+            return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (endsWith("Store")) {
+            ++stores;
+            EXPECT_EQ(info["mServertype"], "public_server");
+            EXPECT_EQ(peer->replies.count(base + 1), 1u); // advertising initialisation is answered
+            EXPECT_EQ(peer->replies.count(base + 2), 1u); // so is the game centre's
+            if (base == 300) EXPECT_EQ(peer->replies.count(base + 7), 1u); // and HUAWEI's login
+            EXPECT_EQ(peer->replies.count(base + 5), 1u); // so is a rewarded video
+        } else {
+            ASSERT_TRUE(endsWith("Dev")) << "a sample peer is a Store or a Dev installation";
+            ++developments;
+            EXPECT_EQ(info["mServertype"], "dev_server");
+            EXPECT_TRUE(peer->replies.empty()) << "a development installation starts no channel service";
+        }
     }
+    EXPECT_EQ(stores, 4);
+    EXPECT_EQ(developments, 1);
     EXPECT_TRUE(log.Entries().empty());
 }
 

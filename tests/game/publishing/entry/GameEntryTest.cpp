@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 using namespace QZR;
 using engine::LogLevel;
@@ -151,9 +152,12 @@ TEST(GameEntry, BrokenPlatformInformationIsLoggedAndTheEntryCarriesOn)
 
 TEST(GameEntry, TheFirstSceneStillReachesTheMenuWithTheFrameworkCarriedOver)
 {
+    // A development installation (straight to the menu) whose side still answers the VIVO channel.
     Options o;
     o.scene = "Start";
-    o.androidFile = DARTSLICE_SOURCE_DIR "/assets/Settings/AndroidPeers/Vivo.json";
+    o.androidFile = TestApp::MakeTempDir() + "/peer.json";
+    std::ofstream(o.androidFile) << R"({"channel": 2, "serverType": "dev_server", "company": "本地测试科技有限公司",
+        "contact": "10000", "replies": {"201": {"code": 1, "delay": 0.3}}})";
     TestApp app(o);
     engine::Services::Set("remoteConfig", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()));
     app.Step();
