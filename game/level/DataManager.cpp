@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <set>
 
 using engine::PlayerPrefs;
 
@@ -59,11 +60,34 @@ std::string DataManager::FormatIdList(const std::vector<int>& ids)
     return s;
 }
 
+namespace {
+// Keys already warned about: each scene's store reads them again.
+std::set<std::string>& Warned()
+{
+    static std::set<std::string> keys;
+    return keys;
+}
+engine::StaticReset g_warnedReset([] { Warned().clear(); });
+} // namespace
+
+// Levels count from 1: a stored number below that (an old or damaged store) is played and shown as
+// 1, with one warning. Only memory is corrected; the store keeps its value until the player's
+// next change saves the progress.
+static int LevelFromStore(const char* key)
+{
+    int stored = PlayerPrefs::GetInt(key, 1);
+    if (stored >= 1) return stored;
+    if (Warned().insert(key).second)
+        engine::Debug::LogWarning(std::string("DataManager: the stored ") + key + " " + std::to_string(stored) +
+                              " is below 1; taken as 1");
+    return 1;
+}
+
 void DataManager::LoadAllData()
 {
-    currentLevel = PlayerPrefs::GetInt(CURRENT_LEVEL_KEY, 1);
-    weaponDamageLevel = PlayerPrefs::GetInt(WEAPON_DAMAGE_LEVEL_KEY, 1);
-    weaponSizeLevel = PlayerPrefs::GetInt(WEAPON_SIZE_LEVEL_KEY, 1);
+    currentLevel = LevelFromStore(CURRENT_LEVEL_KEY);
+    weaponDamageLevel = LevelFromStore(WEAPON_DAMAGE_LEVEL_KEY);
+    weaponSizeLevel = LevelFromStore(WEAPON_SIZE_LEVEL_KEY);
     currentWeaponId = PlayerPrefs::GetInt(CURRENT_WEAPON_ID_KEY, 1);
     coin = PlayerPrefs::GetInt(COIN_KEY, 0);
     unlockedWeaponIds = ParseIdList(PlayerPrefs::GetString(UNLOCKED_WEAPONS_KEY, "1"));

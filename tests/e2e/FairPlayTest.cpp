@@ -5,7 +5,10 @@
 
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "game/combat/SlicerController.h"
 #include "game/level/DataManager.h"
 #include "game/level/GameApp.h"
@@ -192,6 +195,63 @@ TEST_F(FairPlay, TheFirstOfTheWinAndTheLossDecidesTheRun)
             app->Step();
             ASSERT_FALSE(Shown(shell->endUI)) << "frame " << i << " of the next level";
         }
+    }
+}
+
+// A store from an older or damaged installation holds a level below 1: the game plays and shows
+// level 1 (upgrade tracks at their first level, priced as such), warns once per key, and writes
+// nothing back until the player's next change saves the progress.
+TEST(StoredLevels, ALevelBelowOneIsPlayedAndShownAsOneAndLeftStoredUntilThePlayerActs)
+{
+    for (int stored : {0, -5}) {
+        SCOPED_TRACE(stored);
+        TestApp app;
+        PlayerPrefs::SetInt(DataManager::CURRENT_LEVEL_KEY, stored);
+        PlayerPrefs::SetInt(DataManager::WEAPON_DAMAGE_LEVEL_KEY, stored);
+        PlayerPrefs::SetInt(DataManager::WEAPON_SIZE_LEVEL_KEY, stored);
+        PlayerPrefs::Save();
+        auto label = [](const std::string& path) {
+            Transform* t = World::Get().Find("Canvas")->transform()->Find(path);
+            auto* text = t ? t->gameObject()->GetComponent<Text>() : nullptr;
+            return text ? text->text : "<no label>";
+        };
+
+        SceneManager::LoadScene("Menu");
+        app.Step(2);
+        for (const char* track : {"DamageUpgrade", "SizeUpgrade"}) {
+            std::string b = std::string("TitlePanel/UpgradeArea/") + track;
+            EXPECT_EQ(label(b + "/LevelText"), "Lv.1") << track;
+            EXPECT_EQ(label(b + "/Cost/CostText"), "100") << track; // the price of leaving level 1
+        }
+
+        SceneManager::LoadScene("Game");
+        app.Step(2);
+        auto* flow = LevelManager::Instance().Get();
+        auto* shell = GameApp::Instance().Get();
+        ASSERT_NE(flow, nullptr);
+        EXPECT_EQ(shell->levelText->text, "1");
+        flow->StartLevel(true);
+        ASSERT_TRUE(flow->isLevelActive) << "the start control plays level 1";
+        EXPECT_EQ(flow->currentLevelIndex, 1);
+        EXPECT_FALSE(app.log().Contains(LogLevel::Warning, "No more levels available!"));
+        for (const char* key : {DataManager::CURRENT_LEVEL_KEY, DataManager::WEAPON_DAMAGE_LEVEL_KEY,
+                                DataManager::WEAPON_SIZE_LEVEL_KEY}) {
+            int warnings = 0;
+            for (auto& e : app.log().Entries())
+                warnings += e.level == LogLevel::Warning && e.text.find(std::string("stored ") + key + " ") != std::string::npos;
+            EXPECT_EQ(warnings, 1) << key << ": one warning for the whole run, menu and game scene";
+            EXPECT_EQ(CommittedInt(key), stored) << key << ": nothing written back yet";
+        }
+
+        // The player's first win saves the progress as it is played.
+        app.Step();
+        for (GameObject* e : World::Get().FindGameObjectsWithTag("Enemy"))
+            if (auto* enemy = e->GetComponent<Enemy>()) enemy->TakeDamage(1e6f);
+        app.StepSeconds(2.2);
+        EXPECT_TRUE(Shown(shell->winObj));
+        EXPECT_EQ(CommittedInt(DataManager::CURRENT_LEVEL_KEY), 2);
+        EXPECT_EQ(CommittedInt(DataManager::WEAPON_DAMAGE_LEVEL_KEY), 1);
+        EXPECT_EQ(shell->levelText->text, "2");
     }
 }
 
