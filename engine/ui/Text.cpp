@@ -1,6 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TextLimit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,15 @@ int Pixels(float v)
 {
     if (!std::isfinite(v) || v < 0.f || v > 1e7f) return -1;
     return int(std::floor(v + 0.01f));
+}
+
+// "/Canvas/Panel/Label": where a label sits, for a log line.
+std::string PathOf(const GameObject* go)
+{
+    std::string path;
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->GetParent())
+        path.insert(0, "/" + t->gameObject()->name);
+    return path;
 }
 } // namespace
 
@@ -29,8 +40,10 @@ void Text::Reflect(Fields& f)
     f("lineSpacing", lineSpacing);
 }
 
-TextRasterRequest Text::RequestFor(const Rect& pixelRect, float pixelScale) const
+TextRasterRequest Text::RequestFor(const Rect& pixelRect, float pixelScale)
 {
+    // Whatever put it there, a longer text would cost more than a frame to lay out.
+    if (text.size() > TextLimit::LABEL_BYTES) TextLimit::Cut(text, "the label " + PathOf(gameObject()));
     TextRasterRequest r;
     r.text = text;
     r.fontPath = font;
@@ -78,16 +91,21 @@ void Text::Populate(DrawList2D& list, const Rect& pixelRect, float alpha, float 
     list.Add(std::move(q));
 }
 
-Vector2 Text::GetPreferredSize(float width) const
+Vector2 Text::GetPreferredSize(float width)
 {
     const Canvas* canvas = Canvas::RootOf(gameObject());
     float scale = canvas ? canvas->PixelScale() : 1.f;
     TextRasterRequest r = RequestFor(Rect(0, 0, width >= 0 ? width * scale : 0, 0), scale);
     if (width < 0) r.wrapWidth = -1;
     r.maxHeight = -1;
-    int w = 0, h = 0;
-    TextRasterizer::Measure(r, w, h);
-    return {float(w) / scale, float(h) / scale};
+    if (!hasMeasured || !(r == measured)) {
+        int w = 0, h = 0;
+        TextRasterizer::Measure(r, w, h);
+        measured = std::move(r);
+        measuredSize = {float(w), float(h)};
+        hasMeasured = true;
+    }
+    return {measuredSize.x / scale, measuredSize.y / scale};
 }
 
 } // namespace engine

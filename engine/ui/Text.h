@@ -1,6 +1,8 @@
 #pragma once
 // A text label: UTF-8 (Chinese, symbols such as "∞"), drawn at its exact on-screen pixel size so it
-// stays crisp. The image is rasterised again only when the text, size, width or style changes.
+// stays crisp. The image is rasterised, and the text measured, again only when the text, size,
+// width or style changes. A text longer than TextLimit::LABEL_BYTES is cut to it (one warning
+// naming the label) before it is laid out.
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextRasterizer.h"
 
@@ -28,14 +30,18 @@ public:
 
     // The image of the last rasterisation (null before the first draw).
     const TexturePtr& texture() const { return image; }
-    // Size the text needs in reference units when laid out without wrapping (or wrapped to `width`).
-    Vector2 GetPreferredSize(float width = -1) const;
+    // Size the text needs in reference units when laid out without wrapping (or wrapped to `width`);
+    // measured once per change of the text, its size or the width.
+    Vector2 GetPreferredSize(float width = -1);
 
 private:
-    TextRasterRequest RequestFor(const Rect& pixelRect, float pixelScale) const;
+    TextRasterRequest RequestFor(const Rect& pixelRect, float pixelScale);
     TexturePtr image;
     TextRasterRequest last;
     bool rasterised = false;
+    TextRasterRequest measured;
+    Vector2 measuredSize;
+    bool hasMeasured = false;
 };
 
 } // namespace engine

@@ -9,10 +9,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <vector>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define DARTSLICE_MAP_FONTS 1
+#endif
 
 namespace engine {
 
@@ -26,6 +36,82 @@ constexpr size_t MAX_OPEN_FACES = 24;
 
 const char* const BUILT_IN_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
+// A font file's bytes, read (or mapped) once and shared by the faces of every pixel size: the
+// faces read glyphs from memory instead of seeking in the file.
+class FontFile {
+public:
+    static std::shared_ptr<FontFile> Open(const std::string& path, std::string& error)
+    {
+        auto f = std::shared_ptr<FontFile>(new FontFile());
+#if DARTSLICE_MAP_FONTS
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = "cannot be opened";
+            return nullptr;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > MAX_FILE_BYTES) {
+            ::close(fd);
+            error = "is not a font file of a usable size";
+            return nullptr;
+        }
+        void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (p == MAP_FAILED) {
+            error = "cannot be mapped";
+            return nullptr;
+        }
+        f->mapped = p;
+        f->bytes = static_cast<const unsigned char*>(p);
+        f->size = size_t(st.st_size);
+#else
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) {
+            error = "cannot be opened";
+            return nullptr;
+        }
+        std::vector<unsigned char> data;
+        unsigned char chunk[65536];
+        size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0 && data.size() <= size_t(MAX_FILE_BYTES))
+            data.insert(data.end(), chunk, chunk + n);
+        std::fclose(file);
+        if (data.empty() || data.size() > size_t(MAX_FILE_BYTES)) {
+            error = "is not a font file of a usable size";
+            return nullptr;
+        }
+        f->owned = std::move(data);
+        f->bytes = f->owned.data();
+        f->size = f->owned.size();
+#endif
+        return f;
+    }
+    ~FontFile()
+    {
+#if DARTSLICE_MAP_FONTS
+        if (mapped) ::munmap(mapped, size);
+#endif
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+
+    // A face of this file in `pixelSize`; the face reads from these bytes, which must outlive it.
+    TTF_Font* OpenFace(int pixelSize) const
+    {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
+        return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    }
+
+private:
+    FontFile() = default;
+    // SDL's memory streams count in int.
+    static constexpr long long MAX_FILE_BYTES = 1LL << 30;
+    void* mapped = nullptr;
+    std::vector<unsigned char> owned;
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+};
+
 struct FontCache {
     std::string defaultPath = BUILT_IN_FONT;
     bool defaultSetByCode = false;
@@ -35,13 +121,18 @@ struct FontCache {
         TTF_Font* font = nullptr;
         uint64_t lastUse = 0;
     };
+    std::map<std::string, std::shared_ptr<FontFile>> files;
     std::map<std::pair<std::string, int>, Face> faces;
     std::set<std::string> failed;
     uint64_t clock = 0;
+    uint64_t layouts = 0;
     bool initialised = false;
     ~FontCache()
     {
+        // Faces first: they read from the files' bytes.
         for (auto& [key, face] : faces) TTF_CloseFont(face.font);
+        faces.clear();
+        files.clear();
         if (initialised) TTF_Quit();
     }
 };
@@ -71,7 +162,18 @@ TTF_Font* OpenFont(const std::string& path, int pixelSize)
         }
         c.initialised = true;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    std::shared_ptr<FontFile>& file = c.files[path];
+    if (!file) {
+        std::string error;
+        file = FontFile::Open(path, error);
+        if (!file) {
+            c.files.erase(path);
+            Debug::LogError("Cannot open font " + path + ": the file " + error);
+            c.failed.insert(path);
+            return nullptr;
+        }
+    }
+    TTF_Font* font = file->OpenFace(pixelSize);
     if (!font) {
         Debug::LogError("Cannot open font " + path + ": " + TTF_GetError());
         c.failed.insert(path);
@@ -141,44 +243,61 @@ std::string TrimSpaces(std::string_view s)
 }
 
 // Breaks one paragraph into lines no wider than `width` pixels (at least one character per line).
+// Linear in the paragraph's length: it is decoded once, and each line is measured on a window of
+// the characters ahead that grows only until the width is reached inside it.
 void BreakParagraph(TTF_Font* font, std::string_view para, int width, std::vector<std::string>& out)
 {
     if (width < 0 || para.empty()) {
         out.emplace_back(para);
         return;
     }
-    std::string rest(para);
-    while (!rest.empty()) {
-        int extent = 0, count = 0;
-        if (TTF_MeasureUTF8(font, rest.c_str(), width, &extent, &count) != 0) {
-            out.push_back(rest);
-            return;
+    std::vector<size_t> offsets;
+    std::vector<char32_t> cps;
+    offsets.reserve(para.size() + 1);
+    cps.reserve(para.size());
+    for (size_t i = 0; i < para.size();) {
+        size_t len = 0;
+        char32_t cp = Decode(para, i, len);
+        offsets.push_back(i);
+        cps.push_back(cp);
+        i += len ? len : 1;
+    }
+    offsets.push_back(para.size());
+    const size_t n = cps.size();
+    auto bytesOf = [&](size_t from, size_t to) { return para.substr(offsets[from], offsets[to] - offsets[from]); };
+
+    constexpr size_t FIRST_WINDOW = 64;
+    std::string window;
+    size_t pos = 0;
+    while (pos < n) {
+        // How many characters from `pos` fit: a window that holds the point where the width is
+        // reached (or the paragraph's end) answers the same as the whole rest would.
+        size_t fit = 0;
+        for (size_t span = FIRST_WINDOW;; span *= 2) {
+            size_t end = std::min(n, pos + span);
+            window.assign(bytesOf(pos, end));
+            int extent = 0, count = 0;
+            if (TTF_MeasureUTF8(font, window.c_str(), width, &extent, &count) != 0) {
+                out.emplace_back(bytesOf(pos, n));
+                return;
+            }
+            fit = std::min(size_t(std::max(count, 0)), end - pos);
+            if (fit < end - pos || end == n) break;
         }
-        std::vector<size_t> offsets;
-        std::vector<char32_t> cps;
-        for (size_t i = 0; i < rest.size();) {
-            size_t len = 0;
-            char32_t cp = Decode(rest, i, len);
-            offsets.push_back(i);
-            cps.push_back(cp);
-            i += len ? len : 1;
-        }
-        offsets.push_back(rest.size());
-        if (size_t(count) >= cps.size()) {
-            out.push_back(TrimSpaces(rest));
+        if (pos + fit >= n) {
+            out.push_back(TrimSpaces(bytesOf(pos, n)));
             return;
         }
         size_t cut = 0;
-        for (size_t k = size_t(count); k >= 1; --k)
+        for (size_t k = pos + fit; k > pos; --k)
             if (CanBreakBefore(cps[k - 1], cps[k])) {
                 cut = k;
                 break;
             }
-        if (cut == 0) cut = std::max<size_t>(size_t(count), 1);
-        out.push_back(TrimSpaces(std::string_view(rest).substr(0, offsets[cut])));
-        size_t next = offsets[cut];
-        while (next < rest.size() && rest[next] == ' ') ++next;
-        rest.erase(0, next);
+        if (cut == 0) cut = pos + std::max<size_t>(fit, 1);
+        out.push_back(TrimSpaces(bytesOf(pos, cut)));
+        pos = cut;
+        while (pos < n && cps[pos] == U' ') ++pos;
     }
 }
 
@@ -190,6 +309,7 @@ struct Layout {
 
 TTF_Font* Prepare(const TextRasterRequest& r, Layout& lay)
 {
+    ++Cache().layouts;
     TTF_Font* font = OpenFont(TextRasterizer::ResolveFontPath(r.fontPath), r.pixelSize);
     if (!font) return nullptr;
     static const int styles[] = {TTF_STYLE_NORMAL, TTF_STYLE_BOLD, TTF_STYLE_ITALIC, TTF_STYLE_BOLD | TTF_STYLE_ITALIC};
@@ -330,6 +450,8 @@ bool TextRasterizer::Rasterize(const TextRasterRequest& request, Texture& out)
     }
     return true;
 }
+
+uint64_t TextRasterizer::LayoutCount() { return Cache().layouts; }
 
 bool TextRasterizer::HasGlyph(const std::string& fontPath, int pixelSize, char32_t codePoint)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // Turns UTF-8 text into an alpha image with SDL2_ttf: lines broken to a width (between words, and
-// between any two CJK characters), aligned left, centre or right within the widest line.
+// between any two CJK characters), aligned left, centre or right within the widest line. Each font
+// file is read once and shared by all its pixel sizes; breaking lines is linear in the text.
 #include "engine/render/Texture.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -37,6 +39,8 @@ public:
     static bool Measure(const TextRasterRequest& request, int& width, int& height);
     // Whether the font has a glyph for this code point.
     static bool HasGlyph(const std::string& fontPath, int pixelSize, char32_t codePoint);
+    // How many texts were laid out (broken into lines) by Rasterize and Measure since the start.
+    static uint64_t LayoutCount();
     // Replaces invalid UTF-8 sequences with U+FFFD.
     static std::string SanitizeUtf8(const std::string& text);
 };
