@@ -1,15 +1,21 @@
 // Cutting a mesh in two, caps and convex hulls included, on lumpy spheres of about 1k, 10k and 100k
 // triangles, and the same cuts through CGAL's polygon-mesh clipping (both sides, volume closed).
 //
-// Counters: tris_per_s (source triangles cut per second), allocs_per_cut (steady state, output
-// meshes reused), watertight (share of closed pieces), and on the CGAL runs ratio_vs_cgal (CGAL's
-// time per cut over ours, same planes) and cgal_closed.
+// Counters: tris_per_s (source triangles cut per second), us_per_cut (microseconds per cut, caps
+// and hulls included), allocs_per_cut (steady state, output meshes reused), watertight (share of
+// closed pieces), and on the CGAL runs ratio_vs_cgal (CGAL's time per cut over ours, same planes)
+// and cgal_closed.
+//
+// BM_CutRealEnemy cuts the largest part (by triangles) of every enemy kind of the game's content,
+// as built from its template's primitives, and reports us_per_cut (source_watertight says whether
+// the part itself is closed: primitives with collapsed poles are not, and their pieces cannot be).
 //
 // Cliffs: BM_HoledBlock cuts a block riddled with holes (every section a slice of cheese) and
 // reports holed_ratio, its cost per triangle over the 10k sphere's; BM_FarFromOrigin cuts the
 // sphere scaled x50 and moved to -1000 and reports offset_ratio, its cost per cut over the same
 // mesh and planes at the origin. Both also report watertight.
 #include "engine/geometry/MeshMeasures.h"
+#include "engine/render/CompoundMesh.h"
 #include "engine/slicing/MeshSlicer.h"
 
 #include <benchmark/benchmark.h>
@@ -17,12 +23,15 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>
 #include <CGAL/Surface_mesh.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <new>
 #include <random>
@@ -187,13 +196,16 @@ void BM_Slice(benchmark::State& state)
     }
     size_t i = 0;
     const size_t before = allocations.load();
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         bool cut = slicer.SliceInto(s.mesh, s.planes[i++ % s.planes.size()], -1, out);
         benchmark::DoNotOptimize(cut);
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const size_t allocs = allocations.load() - before;
     const double tris = double(s.mesh.TriangleCount());
     state.counters["tris"] = tris;
+    state.counters["us_per_cut"] = seconds / double(state.iterations()) * 1e6;
     state.counters["tris_per_s"] = benchmark::Counter(tris * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocs_per_cut"] = double(allocs) / double(state.iterations());
     state.counters["watertight"] = watertight / double(s.planes.size());
@@ -294,8 +306,131 @@ void BM_FarFromOrigin(benchmark::State& state)
     state.counters["watertight"] = watertight;
 }
 
+// The game's enemy templates (assets/Enemies), each with the merged meshes of its CompoundMesh
+// components, read from the same JSON the game loads.
+struct EnemyPart {
+    std::string kind;
+    Mesh mesh;
+};
+
+engine::Vector3 ReadVector3(const nlohmann::json& j, engine::Vector3 fallback)
+{
+    if (!j.is_array() || j.size() != 3) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+engine::PrimitiveDesc ReadPrimitive(const nlohmann::json& j)
+{
+    static const std::map<std::string, engine::PrimitiveShape> shapes{
+        {"Box", engine::PrimitiveShape::Box},           {"Sphere", engine::PrimitiveShape::Sphere},
+        {"Capsule", engine::PrimitiveShape::Capsule},   {"Cylinder", engine::PrimitiveShape::Cylinder},
+        {"Plane", engine::PrimitiveShape::Plane},       {"Blade", engine::PrimitiveShape::Blade}};
+    engine::PrimitiveDesc d;
+    auto shape = shapes.find(j.value("shape", std::string()));
+    if (shape != shapes.end()) d.shape = shape->second;
+    d.size = ReadVector3(j.value("size", nlohmann::json()), d.size);
+    d.radius = j.value("radius", d.radius);
+    d.height = j.value("height", d.height);
+    d.segments = j.value("segments", d.segments);
+    d.thickness = j.value("thickness", d.thickness);
+    return d;
+}
+
+void CollectCompoundMeshes(const nlohmann::json& object, std::vector<Mesh>& out)
+{
+    for (const auto& c : object.value("components", nlohmann::json::array())) {
+        if (c.value("type", std::string()) != "CompoundMesh") continue;
+        std::vector<engine::CompoundPart> parts;
+        for (const auto& p : c.value("parts", nlohmann::json::array())) {
+            engine::CompoundPart part;
+            part.primitive = ReadPrimitive(p.value("primitive", nlohmann::json::object()));
+            part.position = ReadVector3(p.value("position", nlohmann::json()), {});
+            part.rotation = ReadVector3(p.value("rotation", nlohmann::json()), {});
+            part.scale = ReadVector3(p.value("scale", nlohmann::json()), {1, 1, 1});
+            part.subMesh = p.value("subMesh", 0);
+            parts.push_back(part);
+        }
+        if (engine::MeshPtr m = engine::CompoundMesh::Build(parts)) out.push_back(*m);
+    }
+    for (const auto& child : object.value("children", nlohmann::json::array())) CollectCompoundMeshes(child, out);
+}
+
+// Per enemy kind (a template with meshes of its own), its part of the most triangles.
+const std::vector<EnemyPart>& EnemyParts()
+{
+    static const std::vector<EnemyPart> parts = [] {
+        std::vector<EnemyPart> out;
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(std::string(DARTSLICE_SOURCE_DIR) + "/assets/Enemies"))
+            if (e.path().extension() == ".json") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) {
+            std::ifstream in(f);
+            const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+            if (j.is_discarded()) continue;
+            std::vector<Mesh> meshes;
+            CollectCompoundMeshes(j, meshes);
+            if (meshes.empty()) continue;
+            auto largest = std::max_element(meshes.begin(), meshes.end(),
+                                            [](const Mesh& a, const Mesh& b) { return a.TriangleCount() < b.TriangleCount(); });
+            largest->RecalculateBounds();
+            out.push_back({f.stem().string(), *largest});
+        }
+        return out;
+    }();
+    return parts;
+}
+
+// Planes through the part's middle, in random directions, each moved off the centre by up to a
+// quarter of its size.
+std::vector<Plane> PlanesThrough(const Mesh& m)
+{
+    std::mt19937 rng(11);
+    std::normal_distribution<float> g;
+    std::uniform_real_distribution<float> off(-0.25f, 0.25f);
+    std::vector<Plane> planes;
+    const Vector3 size = m.bounds.size();
+    for (int i = 0; i < 16; ++i)
+        planes.push_back(Plane(Vector3{g(rng), g(rng), g(rng)},
+                               m.bounds.center + Vector3{off(rng) * size.x, off(rng) * size.y, off(rng) * size.z}));
+    return planes;
+}
+
+void BM_CutRealEnemy(benchmark::State& state)
+{
+    const std::vector<EnemyPart>& parts = EnemyParts();
+    if (size_t(state.range(0)) >= parts.size()) {
+        state.SkipWithError("no such enemy kind");
+        return;
+    }
+    const EnemyPart& part = parts[size_t(state.range(0))];
+    state.SetLabel(part.kind);
+    const std::vector<Plane> planes = PlanesThrough(part.mesh);
+    engine::MeshSlicer slicer;
+    engine::SlicedHull out;
+    const double watertight = WatertightShare(part.mesh, planes, slicer, out);
+    size_t i = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        bool cut = slicer.SliceInto(part.mesh, planes[i++ % planes.size()], -1, out);
+        benchmark::DoNotOptimize(cut);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["tris"] = double(part.mesh.TriangleCount());
+    state.counters["us_per_cut"] = seconds / double(state.iterations()) * 1e6;
+    state.counters["watertight"] = watertight;
+    state.counters["source_watertight"] = engine::IsWatertight(part.mesh);
+}
+
+// One run per enemy kind found in the content.
+void EnemyKinds(benchmark::internal::Benchmark* b)
+{
+    for (size_t k = 0; k < EnemyParts().size(); ++k) b->Arg(int64_t(k));
+}
+
 } // namespace
 
+BENCHMARK(BM_CutRealEnemy)->Apply(EnemyKinds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HoledBlock)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FarFromOrigin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Slice)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
