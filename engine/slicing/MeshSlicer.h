@@ -36,9 +36,9 @@ public:
     bool SliceInto(const Mesh& mesh, const Plane& localPlane, int capSubMesh, SlicedHull& out);
 
     // Convex hulls of the pieces are built from at most this many of their vertices: all of them
-    // for a small piece, otherwise the outermost one in each cell of a 6 x 6 x 6 grid. A collider
-    // gains nothing from more corners and a physics step pays for each.
-    static constexpr size_t MAX_HULL_POINTS = 216;
+    // for a small piece, otherwise the outermost one in each cell of a 4 x 4 x 4 grid. A convex
+    // collider keeps no more corners than this either, and a physics step pays for each.
+    static constexpr size_t MAX_HULL_POINTS = 64;
     bool buildConvexHulls = true;
 
 private:

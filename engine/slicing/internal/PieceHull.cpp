@@ -9,7 +9,7 @@ namespace engine::slicing {
 
 namespace {
 // Grid used to pick hull candidates from a big piece: the farthest vertex from the centre per cell.
-constexpr int HULL_GRID = 6;
+constexpr int HULL_GRID = 4;
 constexpr int CELLS = HULL_GRID * HULL_GRID * HULL_GRID;
 static_assert(CELLS <= int(MeshSlicer::MAX_HULL_POINTS));
 } // namespace
@@ -18,7 +18,7 @@ void PieceHull::Build(const SliceWork& w, int k, ConvexHull& hull)
 {
     const Vector3* vs = w.piece[k]->vertices.data();
     const uint32_t count = w.capStart[k];
-    if (count <= MeshSlicer::MAX_HULL_POINTS / 2) {
+    if (count <= MeshSlicer::MAX_HULL_POINTS) {
         quickHull.Build(vs, count, hull);
         return;
     }
