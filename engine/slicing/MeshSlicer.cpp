@@ -49,7 +49,7 @@ bool MeshSlicer::Impl::Run(const Mesh& mesh, const Plane& plane, int capSubMesh,
 {
     SliceWork& w = work;
     w.src = &mesh;
-    w.vertexCount = uint32_t(std::min<size_t>(mesh.vertices.size(), NONE - 1));
+    w.vertexCount = uint32_t(std::min<size_t>(mesh.vertices.size(), SliceWork::PLACE_INDEX));
     if (!ClassifyVertices(w, plane)) return false;
     w.hasNormals = mesh.normals.size() == mesh.vertices.size();
     w.hasUv = mesh.uv.size() == mesh.vertices.size();

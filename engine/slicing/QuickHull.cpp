@@ -8,6 +8,8 @@ namespace engine {
 namespace {
 constexpr uint32_t NONE = 0xffffffffu;
 constexpr int MAX_HORIZON_DEPTH = 4096;
+// i % 3 for small i without a division (MOD3[e + 1] is the corner after e).
+constexpr int MOD3[6] = {0, 1, 2, 0, 1, 2};
 } // namespace
 
 double QuickHull::Distance(const Face& f, uint32_t p) const
@@ -23,7 +25,7 @@ uint32_t QuickHull::NewFace(uint32_t a, uint32_t b, uint32_t c)
     double vx = pc.x - pa.x, vy = pc.y - pa.y, vz = pc.z - pa.z;
     P3 n{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
     double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    Face f{};
+    Face& f = faces.emplace_back();
     f.v[0] = a;
     f.v[1] = b;
     f.v[2] = c;
@@ -40,7 +42,6 @@ uint32_t QuickHull::NewFace(uint32_t a, uint32_t b, uint32_t c)
     f.outside = NONE;
     f.visit = 0;
     f.alive = true;
-    faces.push_back(f);
     return uint32_t(faces.size() - 1);
 }
 
@@ -68,15 +69,15 @@ bool QuickHull::Horizon(uint32_t eye, uint32_t face, int entry, int depth)
     visible.push_back(face);
     const int edgeCount = entry < 0 ? 3 : 2;
     for (int k = 0; k < edgeCount; ++k) {
-        const int e = entry < 0 ? k : (entry + 1 + k) % 3;
+        const int e = entry < 0 ? k : MOD3[entry + 1 + k];
         const uint32_t g = faces[face].nb[e];
         if (g == NONE) return false;
         if (faces[g].visit == visitStamp) continue;
         if (Distance(faces[g], eye) > eps) {
-            const uint32_t a = faces[face].v[e], b = faces[face].v[(e + 1) % 3];
+            const uint32_t a = faces[face].v[e], b = faces[face].v[MOD3[e + 1]];
             int twin = -1;
             for (int j = 0; j < 3; ++j)
-                if (faces[g].v[j] == b && faces[g].v[(j + 1) % 3] == a) twin = j;
+                if (faces[g].v[j] == b && faces[g].v[MOD3[j + 1]] == a) twin = j;
             if (twin < 0 || !Horizon(eye, g, twin, depth + 1)) return false;
         } else {
             horizon.push_back(HorizonEdge{face, uint32_t(e)});
@@ -228,25 +229,26 @@ bool QuickHull::AddFarthestPoint(uint32_t face)
     visible.clear();
     horizon.clear();
     if (!Horizon(eye, face, -1, 0) || horizon.size() < 3) return false;
-    for (size_t h = 0; h < horizon.size(); ++h) {
+    for (size_t h = 0, n = horizon.size(); h < n; ++h) {
         const HorizonEdge& e0 = horizon[h];
-        const HorizonEdge& e1 = horizon[(h + 1) % horizon.size()];
-        if (faces[e0.face].v[(e0.edge + 1) % 3] != faces[e1.face].v[e1.edge]) return false;
+        const HorizonEdge& e1 = horizon[h + 1 < n ? h + 1 : 0];
+        if (faces[e0.face].v[MOD3[e0.edge + 1]] != faces[e1.face].v[e1.edge]) return false;
     }
 
     const uint32_t firstNew = uint32_t(faces.size());
     for (const HorizonEdge& h : horizon) {
-        const uint32_t u = faces[h.face].v[h.edge], v = faces[h.face].v[(h.edge + 1) % 3];
+        const uint32_t u = faces[h.face].v[h.edge], v = faces[h.face].v[MOD3[h.edge + 1]];
         const uint32_t g = faces[h.face].nb[h.edge];
         const uint32_t nf = NewFace(u, v, eye);
         faces[nf].nb[0] = g;
+        Face& fg = faces[g];
         for (int j = 0; j < 3; ++j)
-            if (faces[g].v[j] == v && faces[g].v[(j + 1) % 3] == u) faces[g].nb[j] = nf;
+            if (fg.v[j] == v && fg.v[MOD3[j + 1]] == u) fg.nb[j] = nf;
     }
     const uint32_t newCount = uint32_t(horizon.size());
     for (uint32_t k = 0; k < newCount; ++k) {
-        faces[firstNew + k].nb[1] = firstNew + (k + 1) % newCount;
-        faces[firstNew + k].nb[2] = firstNew + (k + newCount - 1) % newCount;
+        faces[firstNew + k].nb[1] = firstNew + (k + 1 < newCount ? k + 1 : 0);
+        faces[firstNew + k].nb[2] = firstNew + (k > 0 ? k - 1 : newCount - 1);
     }
 
     orphans.clear();

@@ -104,8 +104,7 @@ void CopySideVertices(SliceWork& w)
 {
     Mesh& up = *w.piece[UPPER];
     Mesh& lo = *w.piece[LOWER];
-    uint32_t* r0 = w.remap[UPPER].data();
-    uint32_t* r1 = w.remap[LOWER].data();
+    uint32_t* pl0 = w.place.data();
     const int8_t* sd = w.side.data();
     const Vector3* vs = w.src->vertices.data();
     const Vector3* ns = w.src->normals.data();
@@ -113,14 +112,13 @@ void CopySideVertices(SliceWork& w)
     Vector3 *pu = up.vertices.data(), *pl = lo.vertices.data();
     Vector3 *nu = up.normals.data(), *nl = lo.normals.data();
     Vector2 *tu = up.uv.data(), *tl = lo.uv.data();
-    uint32_t iu = 0, il = 0;
+    uint32_t iu = 0, il = 0, ip = 0;
     const Vector3 big{FLT_MAX, FLT_MAX, FLT_MAX};
     Vector3 mnU = big, mxU = -big, mnL = big, mxL = -big;
     for (uint32_t i = 0, V = w.vertexCount; i < V; ++i) {
         const int8_t s = sd[i];
         if (s > 0) {
-            r0[i] = iu;
-            r1[i] = NONE;
+            pl0[i] = iu | SliceWork::IN_UPPER;
             pu[iu] = vs[i];
             mnU = Vector3::Min(mnU, vs[i]);
             mxU = Vector3::Max(mxU, vs[i]);
@@ -128,8 +126,7 @@ void CopySideVertices(SliceWork& w)
             if constexpr (WithUv) tu[iu] = ts[i];
             ++iu;
         } else if (s < 0) {
-            r0[i] = NONE;
-            r1[i] = il;
+            pl0[i] = il | SliceWork::IN_LOWER;
             pl[il] = vs[i];
             mnL = Vector3::Min(mnL, vs[i]);
             mxL = Vector3::Max(mxL, vs[i]);
@@ -137,7 +134,7 @@ void CopySideVertices(SliceWork& w)
             if constexpr (WithUv) tl[il] = ts[i];
             ++il;
         } else {
-            r0[i] = r1[i] = NONE;
+            pl0[i] = ip++;
         }
     }
     w.sideMin[UPPER] = mnU, w.sideMax[UPPER] = mxU, w.sideMin[LOWER] = mnL, w.sideMax[LOWER] = mxL;
@@ -236,10 +233,13 @@ private:
         return a.z < b.z;
     }
 
-    // Source vertex i in piece k, copied there on first use (vertices on the plane).
+    // Source vertex i, on side k or on the plane, in piece k; a vertex on the plane is copied there
+    // on first use.
     uint32_t Vert(int k, uint32_t i)
     {
-        uint32_t& r = w.remap[k][i];
+        const uint32_t at = w.place[i];
+        if (at & (SliceWork::IN_UPPER | SliceWork::IN_LOWER)) return at & SliceWork::PLACE_INDEX;
+        uint32_t& r = w.planeRemap[k][at];
         if (r == NONE) {
             Mesh& m = *w.piece[k];
             r = uint32_t(m.vertices.size());
@@ -323,9 +323,7 @@ private:
 void SplitSubMesh(SliceWork& w, size_t s, MixedSplitter& mixed, TriangleWriter* out)
 {
     const uint32_t V = w.vertexCount;
-    const int8_t* sd = w.side.data();
-    const uint32_t* r0 = w.remap[UPPER].data();
-    const uint32_t* r1 = w.remap[LOWER].data();
+    const uint32_t* at = w.place.data();
     const uint32_t* tris = w.src->subMeshes[s].data();
     const size_t count = w.src->subMeshes[s].size() / 3 * 3;
     out[UPPER].Start(w.piece[UPPER]->subMeshes[s]);
@@ -338,15 +336,16 @@ void SplitSubMesh(SliceWork& w, size_t s, MixedSplitter& mixed, TriangleWriter* 
         const uint32_t a = tris[t], b = tris[t + 1], c = tris[t + 2];
         if (a >= V || b >= V || c >= V) continue; // broken index: the triangle is not there
         if (a == b || b == c || a == c) continue; // no area, no edges worth keeping
-        const int sa = sd[a], sb = sd[b], sc = sd[c];
-        const int sum = sa + sb + sc;
-        if (sum == 3 && nu + 3 <= roomU) {
-            up[nu] = r0[a], up[nu + 1] = r0[b], up[nu + 2] = r0[c];
+        const uint32_t pa = at[a], pb = at[b], pc = at[c];
+        const uint32_t all = pa & pb & pc;
+        constexpr uint32_t IDX = SliceWork::PLACE_INDEX;
+        if ((all & SliceWork::IN_UPPER) && nu + 3 <= roomU) {
+            up[nu] = pa & IDX, up[nu + 1] = pb & IDX, up[nu + 2] = pc & IDX;
             nu += 3;
             continue;
         }
-        if (sum == -3 && nl + 3 <= roomL) {
-            lo[nl] = r1[a], lo[nl + 1] = r1[b], lo[nl + 2] = r1[c];
+        if ((all & SliceWork::IN_LOWER) && nl + 3 <= roomL) {
+            lo[nl] = pa & IDX, lo[nl + 1] = pb & IDX, lo[nl + 2] = pc & IDX;
             nl += 3;
             continue;
         }
@@ -355,11 +354,15 @@ void SplitSubMesh(SliceWork& w, size_t s, MixedSplitter& mixed, TriangleWriter* 
         // A source triangle gives each piece at most two.
         out[UPPER].Ensure(6);
         out[LOWER].Ensure(6);
-        const uint32_t v[3] = {a, b, c};
-        const int sg[3] = {sa, sb, sc};
-        if (sum == 3) out[UPPER].Put(r0[a], r0[b], r0[c]);
-        else if (sum == -3) out[LOWER].Put(r1[a], r1[b], r1[c]);
-        else mixed.Split(v, sg);
+        if (all & SliceWork::IN_UPPER) {
+            out[UPPER].Put(pa & IDX, pb & IDX, pc & IDX);
+        } else if (all & SliceWork::IN_LOWER) {
+            out[LOWER].Put(pa & IDX, pb & IDX, pc & IDX);
+        } else {
+            const uint32_t v[3] = {a, b, c};
+            const int sg[3] = {w.side[a], w.side[b], w.side[c]};
+            mixed.Split(v, sg);
+        }
         up = out[UPPER].data, lo = out[LOWER].data;
         nu = out[UPPER].n, nl = out[LOWER].n;
         roomU = out[UPPER].room, roomL = out[LOWER].room;
@@ -398,7 +401,9 @@ bool ClassifyVertices(SliceWork& w, const Plane& plane)
 
 void AssignSideVertices(SliceWork& w)
 {
-    for (auto& r : w.remap) r.resize(w.vertexCount);
+    w.place.resize(w.vertexCount);
+    const uint32_t onPlane = w.vertexCount - w.sideCount[UPPER] - w.sideCount[LOWER];
+    for (auto& r : w.planeRemap) r.assign(onPlane, NONE);
     for (int k = 0; k < 2; ++k) {
         Mesh& m = *w.piece[k];
         m.vertices.resize(w.sideCount[k]);

@@ -42,12 +42,17 @@ struct SliceWork {
     double noise = 0; // how far float positions may stray from where they were computed
     D3 origin{0, 0, 0}, axisU{1, 0, 0}, axisV{0, 0, 1}; // 2D frame on the plane; cross(U, V) = n
 
-    // Per source vertex: distance to the plane, side (+1, -1, 0 on the plane), index in each piece
-    // (NONE until it is copied there) and outline point (NONE until it is one).
+    // Per source vertex: distance to the plane, side (+1, -1, 0 on the plane), where it went
+    // (`place`) and its outline point (NONE until it is one).
     std::vector<double> dist;
     std::vector<int8_t> side;
     uint32_t sideCount[2] = {0, 0}; // vertices strictly above, strictly below
-    std::vector<uint32_t> remap[2];
+    // A vertex strictly on one side is copied to that piece alone: its place is its index there
+    // with the flag of its side (the splitter reads one word per corner). A vertex on the plane
+    // has no flag: its place indexes planeRemap, its index in each piece once a triangle uses it.
+    static constexpr uint32_t IN_UPPER = 1u << 30, IN_LOWER = 1u << 31, PLACE_INDEX = IN_UPPER - 1;
+    std::vector<uint32_t> place;
+    std::vector<uint32_t> planeRemap[2];
     std::vector<uint32_t> vertexGeo;
     Vector3 sideMin[2], sideMax[2]; // bounds of each piece's side vertices
 

@@ -171,7 +171,11 @@ TEST(SideSplit, SideVerticesKeepSourceOrderAndBoundsInEachPiece)
     EXPECT_EQ(s.up.vertices[1], m.vertices[2]);
     EXPECT_EQ(s.lo.vertices[0], m.vertices[1]);
     EXPECT_EQ(s.lo.vertices[1], m.vertices[4]);
-    EXPECT_EQ(s.w.remap[UPPER][3], NONE); // on the plane: copied only when a triangle uses it
+    // Side vertices are placed in their own piece; one on the plane only when a triangle uses it.
+    EXPECT_EQ(s.w.place[2], 1u | SliceWork::IN_UPPER);
+    EXPECT_EQ(s.w.place[4], 1u | SliceWork::IN_LOWER);
+    EXPECT_EQ(s.w.planeRemap[UPPER][s.w.place[3]], NONE);
+    EXPECT_EQ(s.w.planeRemap[LOWER][s.w.place[3]], NONE);
     EXPECT_EQ(s.w.sideMin[LOWER], (Vector3{-1, -2, 0}));
     EXPECT_EQ(s.w.sideMax[UPPER], (Vector3{2, 3, 0}));
 }
