@@ -1,8 +1,8 @@
 // Cutting a mesh in two, caps and convex hulls included, on lumpy spheres of about 1k, 10k and 100k
 // triangles, and the same cuts through CGAL's polygon-mesh clipping (both sides, volume closed).
 //
-// Counters: tris_per_s (source triangles cut per second), us_per_cut (microseconds per cut, caps
-// and hulls included), allocs_per_cut (steady state, output meshes reused), watertight (share of
+// Counters: tris_per_s (source triangles cut per second), us_per_cut (microseconds of processor
+// time per cut, caps and hulls included), allocs_per_cut (steady state, output meshes reused), watertight (share of
 // closed pieces), and on the CGAL runs ratio_vs_cgal (CGAL's time per cut over ours, same planes)
 // and cgal_closed.
 //
@@ -35,6 +35,7 @@
 #include <map>
 #include <new>
 #include <random>
+#include <ctime>
 
 // Every allocation of the process is counted (AllocationCounter.cpp), to show that a warm slicer
 // allocates nothing.
@@ -174,6 +175,15 @@ double WatertightShare(const Mesh& mesh, const std::vector<Plane>& planes, engin
     return closed / double(planes.size());
 }
 
+// This thread's processor time in seconds: the machine is shared, and time another process spends
+// on our core is not the cut's.
+double ThreadSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Seconds per source triangle on the 10k sphere, measured in the same run as the case it is compared with.
 double SphereSecondsPerTriangle(engine::MeshSlicer& slicer, engine::SlicedHull& out);
 
@@ -196,12 +206,12 @@ void BM_Slice(benchmark::State& state)
     }
     size_t i = 0;
     const size_t before = allocations.load();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     for (auto _ : state) {
         bool cut = slicer.SliceInto(s.mesh, s.planes[i++ % s.planes.size()], -1, out);
         benchmark::DoNotOptimize(cut);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds = ThreadSeconds() - t0;
     const size_t allocs = allocations.load() - before;
     const double tris = double(s.mesh.TriangleCount());
     state.counters["tris"] = tris;
@@ -410,12 +420,12 @@ void BM_CutRealEnemy(benchmark::State& state)
     engine::SlicedHull out;
     const double watertight = WatertightShare(part.mesh, planes, slicer, out);
     size_t i = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     for (auto _ : state) {
         bool cut = slicer.SliceInto(part.mesh, planes[i++ % planes.size()], -1, out);
         benchmark::DoNotOptimize(cut);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds = ThreadSeconds() - t0;
     state.counters["tris"] = double(part.mesh.TriangleCount());
     state.counters["us_per_cut"] = seconds / double(state.iterations()) * 1e6;
     state.counters["watertight"] = watertight;

@@ -4,6 +4,7 @@
 #include "engine/slicing/internal/Lanes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::slicing {
 
@@ -33,27 +34,38 @@ void PieceHull::PickPerCell(const Vector3* vs, uint32_t count, const Bounds& b)
 {
     const Vector3 mn = b.min(), ext = b.size();
     const Vector3 c = b.center;
-    const float inv[3] = {ext.x > 0 ? HULL_GRID / ext.x : 0.f, ext.y > 0 ? HULL_GRID / ext.y : 0.f, ext.z > 0 ? HULL_GRID / ext.z : 0.f};
+    // Cells about as deep as they are wide: a flat piece gets fewer along its thin side, where more
+    // would only hold the same faces again.
+    const float cell = std::max({ext.x, ext.y, ext.z}) / float(HULL_GRID);
+    const float e[3] = {ext.x, ext.y, ext.z};
+    int dims[3];
+    float inv[3];
+    for (int a = 0; a < 3; ++a) {
+        dims[a] = std::clamp(int(std::ceil(e[a] / cell - 0.25f)), 1, HULL_GRID);
+        inv[a] = e[a] > 0 ? float(dims[a]) / e[a] : 0.f;
+    }
+    const int nx = dims[0], nxy = dims[0] * dims[1];
     cellBest.assign(CELLS, NONE);
     cellDist.assign(CELLS, -1.f);
     vertexCell.resize(count);
     vertexDist.resize(count);
     uint32_t* cells = vertexCell.data();
     float* dists = vertexDist.data();
-    const float top = float(HULL_GRID - 1);
+    const float top[3] = {float(dims[0] - 1), float(dims[1] - 1), float(dims[2] - 1)};
     uint32_t i = 0;
     const F4 mnx = Splat(mn.x), mny = Splat(mn.y), mnz = Splat(mn.z);
     const F4 ix = Splat(inv[0]), iy = Splat(inv[1]), iz = Splat(inv[2]);
-    const F4 cx4 = Splat(c.x), cy4 = Splat(c.y), cz4 = Splat(c.z), top4 = Splat(top);
+    const F4 cx4 = Splat(c.x), cy4 = Splat(c.y), cz4 = Splat(c.z);
+    const F4 topx = Splat(top[0]), topy = Splat(top[1]), topz = Splat(top[2]);
+    const I4 nx4 = I4{nx, nx, nx, nx}, nxy4 = I4{nxy, nxy, nxy, nxy};
     for (; i + 4 <= count; i += 4) {
         F4 x, y, z;
         LoadXyz4(vs + i, x, y, z);
         F4 fx = (x - mnx) * ix, fy = (y - mny) * iy, fz = (z - mnz) * iz;
-        fx = fx < top4 ? fx : top4;
-        fy = fy < top4 ? fy : top4;
-        fz = fz < top4 ? fz : top4;
-        const I4 cell = (__builtin_convertvector(fz, I4) * HULL_GRID + __builtin_convertvector(fy, I4)) * HULL_GRID +
-                        __builtin_convertvector(fx, I4);
+        fx = fx < topx ? fx : topx;
+        fy = fy < topy ? fy : topy;
+        fz = fz < topz ? fz : topz;
+        const I4 cell = __builtin_convertvector(fz, I4) * nxy4 + __builtin_convertvector(fy, I4) * nx4 + __builtin_convertvector(fx, I4);
         const F4 dx = x - cx4, dy = y - cy4, dz = z - cz4;
         const F4 dist = dx * dx + dy * dy + dz * dz;
         std::memcpy(cells + i, &cell, sizeof cell);
@@ -61,10 +73,10 @@ void PieceHull::PickPerCell(const Vector3* vs, uint32_t count, const Bounds& b)
     }
     for (; i < count; ++i) {
         const Vector3 p = vs[i];
-        const int cx = int(std::min((p.x - mn.x) * inv[0], top));
-        const int cy = int(std::min((p.y - mn.y) * inv[1], top));
-        const int cz = int(std::min((p.z - mn.z) * inv[2], top));
-        cells[i] = uint32_t((cz * HULL_GRID + cy) * HULL_GRID + cx);
+        const int cx = int(std::min((p.x - mn.x) * inv[0], top[0]));
+        const int cy = int(std::min((p.y - mn.y) * inv[1], top[1]));
+        const int cz = int(std::min((p.z - mn.z) * inv[2], top[2]));
+        cells[i] = uint32_t(cz * nxy + cy * nx + cx);
         const float dx = p.x - c.x, dy = p.y - c.y, dz = p.z - c.z;
         dists[i] = dx * dx + dy * dy + dz * dz;
     }

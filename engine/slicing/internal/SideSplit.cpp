@@ -235,10 +235,17 @@ private:
 
     // Source vertex i, on side k or on the plane, in piece k; a vertex on the plane is copied there
     // on first use.
-    uint32_t Vert(int k, uint32_t i)
+    [[gnu::always_inline]] uint32_t Vert(int k, uint32_t i)
     {
         const uint32_t at = w.place[i];
-        if (at & (SliceWork::IN_UPPER | SliceWork::IN_LOWER)) return at & SliceWork::PLACE_INDEX;
+        if (at & (SliceWork::IN_UPPER | SliceWork::IN_LOWER)) [[likely]]
+            return at & SliceWork::PLACE_INDEX;
+        return PlaneVert(k, i, at);
+    }
+
+    // A vertex on the plane in piece k, copied there on first use.
+    [[gnu::noinline]] uint32_t PlaneVert(int k, uint32_t i, uint32_t at)
+    {
         uint32_t& r = w.planeRemap[k][at];
         if (r == NONE) {
             Mesh& m = *w.piece[k];
@@ -258,13 +265,19 @@ private:
     }
 
     // The crossing point on edge (i, j), whose ends lie strictly on opposite sides.
-    uint32_t CutOf(uint32_t i, uint32_t j)
+    [[gnu::always_inline]] uint32_t CutOf(uint32_t i, uint32_t j)
     {
         const uint32_t a = std::min(i, j), b = std::max(i, j);
         const uint32_t fresh = uint32_t(w.cuts.size());
         uint32_t found = w.cutTable.FindOrInsert((uint64_t(a) << 32) | b, fresh,
                                                  [&](uint32_t c) { return w.cuts[c].a == a && w.cuts[c].b == b; });
-        if (found != NONE) return found;
+        return found != NONE ? found : MakeCut(a, b);
+    }
+
+    // The crossing point on edge (a, b), a < b, met for the first time.
+    [[gnu::noinline]] uint32_t MakeCut(uint32_t a, uint32_t b)
+    {
+        const uint32_t fresh = uint32_t(w.cuts.size());
 
         // Interpolate from the end that comes first by position: copies of the same edge on a UV
         // seam then land on exactly the same point.
@@ -308,7 +321,7 @@ private:
 
     // A part of a split triangle; a part with two corners in the same place (only a degenerate
     // source triangle gives one) is left out, its neighbours meet without it.
-    void Part(int k, uint32_t a, uint32_t b, uint32_t c)
+    [[gnu::always_inline]] void Part(int k, uint32_t a, uint32_t b, uint32_t c)
     {
         const std::vector<Vector3>& v = w.piece[k]->vertices;
         if (v[a] == v[b] || v[b] == v[c] || v[a] == v[c]) return;
