@@ -54,6 +54,7 @@
 #include "game/publishing/consent/Advise.h"
 #include "game/publishing/consent/PrivacyWnd.h"
 #include "game/publishing/consent/StartAll.h"
+#include "game/publishing/consent/StartChain.h"
 #include "game/publishing/consent/UIComponent.h"
 #include "game/publishing/entry/GameEntry.h"
 #include "game/publishing/entry/SceneComponent.h"
@@ -117,6 +118,7 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<QZR::SceneComponent>();
     // The start panels.
     TypeRegistry::RegisterComponent<QZR::UIComponent>();
+    TypeRegistry::RegisterComponent<QZR::StartChain>();
     TypeRegistry::RegisterComponent<QZR::StartAll>();
     TypeRegistry::RegisterComponent<QZR::Advise>();
     TypeRegistry::RegisterComponent<QZR::PrivacyWnd>();

@@ -11,12 +11,9 @@
 #include "engine/ui/Text.h"
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
-#include "game/publishing/bridge/HUAWEISDKComponent.h"
-#include "game/publishing/bridge/OPPOSDKComponent.h"
-#include "game/publishing/bridge/OhayooSDKComponent.h"
-#include "game/publishing/bridge/VIVOSDKComponent.h"
-#include "game/publishing/bridge/XiaoMiSDKComponent.h"
+#include "game/publishing/bridge/ChannelTable.h"
 #include "game/publishing/consent/PanelParts.h"
+#include "game/publishing/consent/StartChain.h"
 #include "game/publishing/entry/GameEntry.h"
 #include "game/publishing/entry/PlatformMessage.h"
 #include "game/publishing/entry/QuitGame.h"
@@ -34,28 +31,6 @@ template <class T>
 void Show(const engine::Ref<T>& c, bool on)
 {
     if (c) c->gameObject()->SetActive(on);
-}
-
-// Runs `call` on the channel's component, or logs that the framework root lacks it.
-template <class C, class F>
-bool WithChannel(const engine::Ref<C>& channel, const char* child, F&& call)
-{
-    if (!channel) {
-        engine::Debug::LogError(std::string("UIComponent: no channel component \"") + child + "\" on the framework root");
-        return false;
-    }
-    call(*channel.Get());
-    return true;
-}
-
-const char* StepName(UIComponent::Step s)
-{
-    switch (s) {
-    case UIComponent::Step::ADInit: return "advertising initialisation";
-    case UIComponent::Step::GameCenter: return "game-centre initialisation";
-    case UIComponent::Step::Login: return "HUAWEI login";
-    default: return "start chain";
-    }
 }
 
 } // namespace
@@ -100,12 +75,30 @@ void UIComponent::Awake()
 void UIComponent::Update()
 {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    if (chainStep == Step::LoginPage && pag_hwlogin && pag_hwlogin->activeInHierarchy()) {
+    StartChain::Step step = chain ? chain->step() : StartChain::Step::Waiting;
+    if (step == StartChain::Step::LoginPage && pag_hwlogin && pag_hwlogin->activeInHierarchy()) {
         OnClickBtnNO();
     } else if (pag_Protocol && pag_Protocol->activeInHierarchy()) {
-        if (chainStep == Step::Waiting && !IsAgreed()) OnClickBtnNO();
+        if (step == StartChain::Step::Waiting && !IsAgreed()) OnClickBtnNO();
         else OnClickBtnClose();
     }
+}
+
+StartChain& UIComponent::Chain()
+{
+    if (!chain) {
+        chain = gameObject()->AddComponent<StartChain>();
+        engine::Ref<UIComponent> self(this);
+        chain->showLoginPage = [self] {
+            if (self) Show(self->pag_hwlogin, true);
+        };
+        chain->loadMenu = [self] {
+            if (self) self->gameIn();
+        };
+    }
+    chain->delay = delay;
+    chain->answerTimeout = answerTimeout;
+    return *chain.Get();
 }
 
 void UIComponent::OnShow()
@@ -128,26 +121,24 @@ void UIComponent::OnShow()
     // A development installation goes straight to the menu: no agreement, no channel services.
     if (PlatformMessage::mServertype == PlatformMessage::SERVER_DEV) {
         Show(pag_Protocol, false);
-        GoOnToMenu();
+        Chain().GoOnToMenu();
         return;
     }
 
-    const int channel = PlatformMessage::mChannel;
-    auto variant = [this](int i, bool on) {
-        if (engine::Transform* t = pag_Advise ? pag_Advise->transform()->GetChild(i) : nullptr) t->gameObject()->SetActive(on);
-    };
-    if (channel == PlatformMessage::PLATFORM_VIVO) {
-        variant(0, false);
-        variant(1, true);
-    } else if (channel == PlatformMessage::PLATFORM_HUAWEI) {
-        variant(0, false);
-        variant(2, true);
+    // The channel's variant of the advisory page, and its login page's buttons.
+    const ChannelRow* row = ChannelTable::Current();
+    if (row && row->adviseVariant > 0 && pag_Advise) {
+        engine::Transform* page = pag_Advise->transform();
+        for (int i : {0, row->adviseVariant})
+            if (engine::Transform* t = page->GetChild(i)) t->gameObject()->SetActive(i != 0);
+    }
+    if (row && row->Runs(StartStep::Login)) {
         if (auto* b = PanelParts::ButtonIn(pag_hwlogin.Get(), "BtnExit")) b->onClick.Add(this, &UIComponent::OnClickBtnNO);
         if (auto* b = PanelParts::ButtonIn(pag_hwlogin.Get(), "BtnEnter"))
             b->onClick.AddLambda<UIComponent>(this, [this] {
-                if (chainStep != Step::LoginPage) return;
+                if (!chain || chain->step() != StartChain::Step::LoginPage) return;
                 Show(pag_hwlogin, false);
-                LoginHUAWEI();
+                chain->RetryLogin();
             });
     }
 
@@ -192,27 +183,17 @@ void UIComponent::FillProtocolTexts()
 
 void UIComponent::InitOffcial()
 {
-    struct Pages {
-        int channel;
-        const char* image;
-        const char* page;
-    };
-    static const Pages pages[] = {{PlatformMessage::PLATFORM_OPPO, "oppoImage", "oppopro"},
-                                  {PlatformMessage::PLATFORM_VIVO, "vivoImage", "vivopro"},
-                                  {PlatformMessage::PLATFORM_HUAWEI, "hwImage", "huaweipro"},
-                                  {PlatformMessage::PLATFORM_Ohayoo, "ohayooImage", "ohayoopro"},
-                                  {PlatformMessage::PLATFORM_XiaoMi, "xiaomiImage", "xiaomipro"}};
-    for (const Pages& p : pages) {
-        if (p.channel != PlatformMessage::mChannel) continue;
-        Show(text_protocol, false);
-        if (engine::GameObject* image = PanelParts::Child(pag_Advise.Get(), p.image)) image->SetActive(true);
-        if (engine::GameObject* page = PanelParts::Child(rt_content ? rt_content->gameObject() : nullptr, p.page)) page->SetActive(true);
-    }
+    const ChannelRow* row = ChannelTable::Current();
+    if (!row || !row->officialImage || !row->officialPage) return;
+    Show(text_protocol, false);
+    if (engine::GameObject* image = PanelParts::Child(pag_Advise.Get(), row->officialImage)) image->SetActive(true);
+    if (engine::GameObject* page = PanelParts::Child(rt_content ? rt_content->gameObject() : nullptr, row->officialPage))
+        page->SetActive(true);
 }
 
 void UIComponent::OnClickBtnOK()
 {
-    if (chainStep != Step::Waiting) return;
+    if (chain && chain->step() != StartChain::Step::Waiting) return;
     engine::PlayerPrefs::SetInt(IS_AGREE, 1);
     engine::PlayerPrefs::Save();
     Show(pag_Protocol, false);
@@ -233,115 +214,16 @@ void UIComponent::OnClickBtnClose()
 
 void UIComponent::StartADInit()
 {
-    if (chainStep != Step::Waiting) return;
+    StartChain& c = Chain();
+    if (c.step() != StartChain::Step::Waiting) return;
     // The player has agreed (now or on an earlier start): the ads may start.
     AdFrame::AdMgr::StartAfterConsent();
-    engine::Ref<UIComponent> self(this);
-    auto callback = [self](int code) {
-        if (self) self->PlatformADinitCallBack(code);
-    };
-    Expect(Step::ADInit);
-    bool sent = false;
-    switch (PlatformMessage::mChannel) {
-    case PlatformMessage::PLATFORM_OPPO:
-        sent = WithChannel(GameEntry::OPPOSDK(), "OPPOSDK", [&](auto& c) { c.OPPOADInit(std::nullopt, callback); });
-        break;
-    case PlatformMessage::PLATFORM_VIVO:
-        sent = WithChannel(GameEntry::VIVOSDK(), "VIVOSDK", [&](auto& c) { c.VIVOADInit(std::nullopt, callback); });
-        break;
-    case PlatformMessage::PLATFORM_HUAWEI:
-        sent = WithChannel(GameEntry::HUAWEISDK(), "HUAWEISDK", [&](auto& c) { c.HUAWEIADInit(std::nullopt, callback); });
-        break;
-    case PlatformMessage::PLATFORM_Ohayoo:
-        sent = WithChannel(GameEntry::OhayooSDK(), "OhayooSDK", [&](auto& c) { c.OhayooADInit(std::nullopt, callback); });
-        break;
-    case PlatformMessage::PLATFORM_XiaoMi:
-        sent = WithChannel(GameEntry::XiaoMiSDK(), "XiaoMiSDK", [&](auto& c) { c.XiaoMiADInit(std::nullopt, callback); });
-        break;
-    default:
-        // The editor channel and HONOR have no advertising initialisation of their own here.
-        engine::Debug::Log("UIComponent: channel " + std::to_string(PlatformMessage::mChannel) +
-                           " starts no channel services, the menu follows");
-        break;
-    }
-    if (!sent) GoOnToMenu();
+    c.Begin();
 }
 
-void UIComponent::PlatformADinitCallBack(int code)
-{
-    engine::Debug::Log("安卓传来信息 广告 : " + std::to_string(code));
-    if (!Answers(Step::ADInit, code)) return;
-    engine::Ref<UIComponent> self(this);
-    auto callback = [self](int c) {
-        if (self) self->PlatformGameCenterinitCallBack(c);
-    };
-    Expect(Step::GameCenter);
-    bool sent = false;
-    switch (PlatformMessage::mChannel) {
-    case PlatformMessage::PLATFORM_OPPO:
-        sent = WithChannel(GameEntry::OPPOSDK(), "OPPOSDK", [&](auto& c) {
-            c.OPPOCommon(OPPOSDKComponent::EVENT_ADKAIPING, std::string());
-            c.OPPOGameCenterInit(std::nullopt, callback);
-        });
-        break;
-    case PlatformMessage::PLATFORM_VIVO:
-        sent = WithChannel(GameEntry::VIVOSDK(), "VIVOSDK", [&](auto& c) {
-            c.VIVOCommon(VIVOSDKComponent::EVENT_ADKAIPING, std::string());
-            c.VIVOGameCenterInit(std::nullopt, callback);
-        });
-        break;
-    case PlatformMessage::PLATFORM_HUAWEI:
-        sent = WithChannel(GameEntry::HUAWEISDK(), "HUAWEISDK", [&](auto& c) { c.HUAWEIGameCenterInit(std::nullopt, callback); });
-        break;
-    case PlatformMessage::PLATFORM_Ohayoo:
-        sent = WithChannel(GameEntry::OhayooSDK(), "OhayooSDK", [&](auto& c) { c.OhayooGameCenterInit(std::nullopt, callback); });
-        break;
-    case PlatformMessage::PLATFORM_XiaoMi:
-        sent = WithChannel(GameEntry::XiaoMiSDK(), "XiaoMiSDK", [&](auto& c) { c.XiaoMiGameCenterInit(std::nullopt, callback); });
-        break;
-    default: break;
-    }
-    if (!sent) GoOnToMenu();
-}
-
-void UIComponent::PlatformGameCenterinitCallBack(int code)
-{
-    engine::Debug::Log("安卓传来信息 游戏中心 : " + std::to_string(code));
-    if (!Answers(Step::GameCenter, code)) return;
-    if (PlatformMessage::mChannel == PlatformMessage::PLATFORM_HUAWEI) LoginHUAWEI();
-    else GoOnToMenu();
-}
-
-void UIComponent::LoginHUAWEI()
-{
-    engine::Ref<UIComponent> self(this);
-    Expect(Step::Login);
-    bool sent = WithChannel(GameEntry::HUAWEISDK(), "HUAWEISDK", [&](auto& c) {
-        c.HUAWEILogin(std::nullopt, [self](int code) {
-            if (self) self->PlatformHWloginCallBack(code);
-        });
-    });
-    if (!sent) GoOnToMenu();
-}
-
-void UIComponent::PlatformHWloginCallBack(int code)
-{
-    engine::Debug::Log("安卓传来信息 登录 : " + std::to_string(code));
-    if (chainStep != Step::Login) {
-        engine::Debug::LogWarning("UIComponent: a HUAWEI login answer (" + std::to_string(code) + ") outside the login, ignored");
-        return;
-    }
-    StopRoutine(watchdog);
-    if (code != 1) {
-        // The player may try again ("BtnEnter") or quit ("BtnExit").
-        chainStep = Step::LoginPage;
-        Show(pag_hwlogin, true);
-        return;
-    }
-    WithChannel(GameEntry::HUAWEISDK(), "HUAWEISDK",
-                [](auto& c) { c.HUAWEICommon(HUAWEISDKComponent::EVENT_ADKAIPING, std::string()); });
-    GoOnToMenu();
-}
+void UIComponent::PlatformADinitCallBack(int code) { Chain().PlatformADinitCallBack(code); }
+void UIComponent::PlatformGameCenterinitCallBack(int code) { Chain().PlatformGameCenterinitCallBack(code); }
+void UIComponent::PlatformHWloginCallBack(int code) { Chain().PlatformHWloginCallBack(code); }
 
 void UIComponent::gameIn()
 {
@@ -352,50 +234,6 @@ void UIComponent::gameIn()
     engine::Debug::LogError("UIComponent: no SceneComponent on the framework root, the menu loads without the advisory page");
     if (mysdk) engine::DontDestroyOnLoad(mysdk.Get());
     engine::SceneManager::LoadSceneAsync(1);
-}
-
-void UIComponent::Expect(Step s)
-{
-    chainStep = s;
-    StopRoutine(watchdog);
-    watchdog = StartRoutine(Watch(s));
-}
-
-engine::Routine UIComponent::Watch(Step s)
-{
-    co_await engine::WaitRealtime(answerTimeout);
-    if (chainStep != s) co_return;
-    engine::Debug::LogWarning(std::string("UIComponent: no answer to the ") + StepName(s) + " within " +
-                              std::to_string(int(answerTimeout)) + " s");
-    if (s == Step::Login) {
-        chainStep = Step::LoginPage;
-        Show(pag_hwlogin, true);
-    } else {
-        GoOnToMenu();
-    }
-}
-
-bool UIComponent::Answers(Step s, int code)
-{
-    if (chainStep != s) {
-        engine::Debug::LogWarning(std::string("UIComponent: an answer (") + std::to_string(code) + ") to the " + StepName(s) +
-                                  " after the chain went on, ignored");
-        return false;
-    }
-    StopRoutine(watchdog);
-    if (code == 1) return true;
-    engine::Debug::LogWarning(std::string("UIComponent: the ") + StepName(s) + " answered " + std::to_string(code) +
-                              ", the game starts without it");
-    GoOnToMenu();
-    return false;
-}
-
-void UIComponent::GoOnToMenu()
-{
-    if (chainStep == Step::Menu) return;
-    chainStep = Step::Menu;
-    StopRoutine(watchdog);
-    Invoke("gameIn", delay, [this] { gameIn(); });
 }
 
 } // namespace QZR

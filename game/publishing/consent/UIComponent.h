@@ -1,13 +1,12 @@
 #pragma once
-// The start panels of the framework root's "Canvas": the age-advisory page, the protocol
-// (agreement) page and the HUAWEI login page, and the channel start chain that follows the
-// agreement: advertising initialisation, game-centre initialisation, (HUAWEI) the account login,
-// then the menu scene behind the advisory page.
+// The consent panel of the framework root's "Canvas": the age-advisory page, the protocol
+// (agreement) page with its agree, refuse and close buttons, the HUAWEI login page and the phone's
+// back key on them. Once the player has agreed, the channel's start chain (StartChain, on the same
+// object) runs the channel's services and then loads the menu behind the advisory page.
 //
 // Nothing reaches the Android side before the player has agreed: without a recorded agreement
 // the protocol page waits for the agree or refuse button; agreeing records "IsAgree" and only then
-// starts the chain (StartADInit). A step that fails or gets no answer in time is logged and the
-// menu still loads; only the HUAWEI login offers its retry page.
+// starts the chain (StartADInit).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/publishing/entry/Age.h"
@@ -26,6 +25,8 @@ class AdParamScriptObject;
 }
 
 namespace QZR {
+
+class StartChain;
 
 class UIComponent : public engine::Component {
     ENGINE_COMPONENT(UIComponent)
@@ -78,30 +79,19 @@ public:
     // (and with it the rest of the start chain).
     void StartADInit();
 
+    // The Android side's answers, handed to the start chain.
     void PlatformADinitCallBack(int code);
     void PlatformGameCenterinitCallBack(int code);
     void PlatformHWloginCallBack(int code);
     // Loads the menu scene behind the advisory page.
     void gameIn();
 
-    // Where the start chain is.
-    enum class Step { Waiting, ADInit, GameCenter, Login, LoginPage, Menu };
-    Step step() const { return chainStep; }
+    // The start chain on this object, made on first use with `delay` and `answerTimeout`.
+    StartChain& Chain();
 
 private:
-    bool loaded = false; // the parameter asset was found
-    Step chainStep = Step::Waiting;
-    engine::RoutineHandle watchdog;
+    engine::Ref<StartChain> chain;
 
-    // Starts waiting for the answer of `s`.
-    void Expect(Step s);
-    engine::Routine Watch(Step s);
-    // True for a success answer to the step the chain waits for. A late answer is logged and
-    // ignored; a failure is logged and the chain goes on to the menu.
-    bool Answers(Step s, int code);
-    // The chain ends here: the menu after `delay`.
-    void GoOnToMenu();
-    void LoginHUAWEI();
     void InitOffcial();
     // The company and contact number in the protocol texts ("@Pararm1", "@Pararm2").
     void FillProtocolTexts();
