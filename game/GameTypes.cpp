@@ -39,6 +39,9 @@
 #include "game/presentation/CoinCounter.h"
 #include "game/presentation/FigureFeel.h"
 #include "game/presentation/UiSounds.h"
+#include "game/presentation/LevelClockUI.h"
+#include "game/presentation/LosePanelUI.h"
+#include "game/presentation/WinPanelUI.h"
 #include "game/presentation/WinStars.h"
 #include "game/prompts/HUDWnd.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
@@ -103,6 +106,9 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<UiSounds>();
     TypeRegistry::RegisterComponent<CoinCounter>();
     TypeRegistry::RegisterComponent<WinStars>();
+    TypeRegistry::RegisterComponent<WinPanelUI>();
+    TypeRegistry::RegisterComponent<LosePanelUI>();
+    TypeRegistry::RegisterComponent<LevelClockUI>();
     RegisterAdTypes();
     // Publishing framework: the entry and the Android bridge.
     TypeRegistry::RegisterComponent<QZR::GameEntry>();

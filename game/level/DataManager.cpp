@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -180,5 +181,23 @@ bool DataManager::SpendCoin(int amount)
 {
     if (coin < amount) return false;
     SetCoin(ClampedBalance((long long)coin - amount));
+    return true;
+}
+
+float DataManager::InfiniteBest() const
+{
+    if (!PlayerPrefs::HasKey(INFINITE_BEST_KEY)) return 0.f;
+    float best = PlayerPrefs::GetFloat(INFINITE_BEST_KEY, 0.f);
+    if (best >= 0.f && std::isfinite(best)) return best;
+    if (!bestWarned) engine::Debug::LogWarning(std::string("Preference \"") + INFINITE_BEST_KEY + "\" is no length of time; reading it as 0");
+    bestWarned = true;
+    return 0.f;
+}
+
+bool DataManager::RecordInfiniteRun(float seconds)
+{
+    if (!(seconds > InfiniteBest()) || !std::isfinite(seconds)) return false;
+    PlayerPrefs::SetFloat(INFINITE_BEST_KEY, seconds);
+    PlayerPrefs::Save();
     return true;
 }

@@ -16,6 +16,8 @@ public:
     static constexpr const char* CURRENT_WEAPON_ID_KEY = "CurrentWeaponId";
     static constexpr const char* COIN_KEY = "Coin";
     static constexpr const char* UNLOCKED_WEAPONS_KEY = "UnlockedWeapons";
+    // The longest infinite run, in seconds (a number; absent until the first infinite run ends).
+    static constexpr const char* INFINITE_BEST_KEY = "InfiniteBest";
 
     // The store created last.
     static engine::Ref<DataManager> Instance();
@@ -42,6 +44,12 @@ public:
     void AddCoin(int amount);
     // False, and nothing changes, when the balance is short.
     bool SpendCoin(int amount);
+    // Seconds of the longest infinite run so far (0 before any). A stored value that is no
+    // length of time (negative, not a number) reads as 0, with one warning.
+    float InfiniteBest() const;
+    // Records an infinite run that lasted `seconds`; true (and saved at once) when it is the new
+    // best.
+    bool RecordInfiniteRun(float seconds);
 
     void Awake() override;
 
@@ -60,4 +68,5 @@ private:
     int currentWeaponId = 1;
     int coin = 0;
     std::vector<int> unlockedWeaponIds;
+    mutable bool bestWarned = false;
 };

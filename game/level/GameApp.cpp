@@ -125,6 +125,9 @@ void GameApp::ShowMainUI()
     if (!isMainUIShown && mainUI_animator) mainUI_animator->Play("UIFadeIn");
     isMainUIShown = true;
     isGaming = false;
+    pauseWithEndUI = false;
+    // After a win the start control plays the next level: the label says which.
+    if (auto flow = LevelManager::Instance(); flow && flow->gameMode != 2) RefreshLevelText(flow->currentLevelIndex);
 }
 
 void GameApp::NextLevel(int levelIndex)
@@ -140,6 +143,7 @@ void GameApp::NextLevel(int levelIndex)
     }
     SetShown(levelUI, true);
     ShowBannerNumber(levelIndex);
+    RefreshLevelText(levelIndex);
     StopRoutine(bannerRoutine);
     bannerRoutine = StartRoutine(NextLevelRoutine());
 }

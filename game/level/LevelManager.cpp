@@ -170,7 +170,7 @@ Routine LevelManager::CompleteLevelRoutine(int serial)
     });
     AdMgr::InvokeOnLevelComplete();
     auto shell = GameApp::Instance();
-    shell->RefreshLevelText(currentLevelIndex);
+    // The label stays on the won level until the next one starts (GameApp::NextLevel).
     shell->CancelDoubleSlicer();
     shell->ShowEndUI(true);
     isCompleting = false;

@@ -52,6 +52,14 @@ void CoinCounter::Show(int coins)
     counting = true;
 }
 
+void CoinCounter::Reset(int coins)
+{
+    hasValue = true;
+    counting = false;
+    target = coins;
+    Write(coins);
+}
+
 void CoinCounter::Write(int value)
 {
     shown = value;

@@ -23,6 +23,8 @@ public:
     void OnDisable() override;
 
     void Show(int coins);
+    // Shows `coins` at once, without counting; the next Show counts on from it.
+    void Reset(int coins);
     // The number on the label now, and the one it is counting to.
     int Shown() const { return shown; }
     int Target() const { return target; }

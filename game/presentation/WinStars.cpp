@@ -3,6 +3,7 @@
 #include "engine/content/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "game/presentation/AudioManager.h"
 
 #include <algorithm>
@@ -18,6 +19,26 @@ void WinStars::Reflect(Fields& f)
     f("interval", interval);
     f("popTime", popTime);
     f("overshoot", overshoot);
+    f("unearnedColour", unearnedColour);
+}
+
+void WinStars::SetEarned(int count)
+{
+    earned = std::max(count, 0);
+    ApplyColours();
+}
+
+void WinStars::ApplyColours()
+{
+    auto list = Stars();
+    if (authoredColours.size() < list.size()) {
+        for (size_t i = authoredColours.size(); i < list.size(); ++i) {
+            auto* img = list[i]->GetComponent<Image>();
+            authoredColours.push_back(img ? img->color : Color::white());
+        }
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        if (auto* img = list[i]->GetComponent<Image>()) img->color = int(i) < earned ? authoredColours[i] : unearnedColour;
 }
 
 std::vector<GameObject*> WinStars::Stars() const
@@ -52,6 +73,7 @@ void WinStars::OnEnable()
     elapsed = 0.f;
     popped = 0;
     for (GameObject* s : Stars()) SetSize(s, 0.f);
+    ApplyColours();
 }
 
 void WinStars::OnDisable()
@@ -70,7 +92,7 @@ void WinStars::Update()
         float t = popTime > 0.f ? (elapsed - start) / popTime : (elapsed >= start ? 1.f : 0.f);
         if (elapsed >= start && int(i) >= popped) {
             popped = int(i) + 1;
-            if (auto audio = AudioManager::Instance(); audio && !clips.empty())
+            if (auto audio = AudioManager::Instance(); audio && !clips.empty() && int(i) < earned)
                 audio->PlaySFX(clips[std::min(i, clips.size() - 1)]);
         }
         SetSize(list[i], elapsed < start ? 0.f : (t >= 1.f ? 1.f : PopCurve(t)));

@@ -1,8 +1,10 @@
 #pragma once
 // The win panel's stars: each time the panel comes up they start hidden and pop in one after the
-// other (growing past their size and settling back), each with a note of its own. Timed in real
-// seconds, as the end screen slows the game down.
+// other (growing past their size and settling back), each earned one with a note of its own; the
+// stars past the earned count pop in silently, dimmed. Timed in real seconds, as the end screen
+// slows the game down.
 #include "engine/core/Component.h"
+#include "engine/math/Vector.h"
 
 #include <string>
 #include <vector>
@@ -16,6 +18,11 @@ public:
     float interval = 0.3f;    // between stars
     float popTime = 0.35f;    // from nothing to settled
     float overshoot = 0.3f;   // how far a star grows past its size, as a fraction
+    engine::Color unearnedColour{0.23f, 0.29f, 0.38f, 0.6f};
+
+    // How many stars, from the first, are earned (all of them until set); takes effect at once.
+    void SetEarned(int count);
+    int Earned() const { return earned; }
 
     void Reflect(engine::Fields& f) override;
     void OnEnable() override;
@@ -29,6 +36,9 @@ private:
     std::vector<engine::GameObject*> Stars() const;
     static void SetSize(engine::GameObject* star, float k);
     float PopCurve(float t) const;
+    void ApplyColours();
+    int earned = 1 << 30;
+    std::vector<engine::Color> authoredColours; // of each star's image, read the first time
     float elapsed = 0.f;
     int popped = 0;
 };

@@ -83,7 +83,7 @@ TEST_F(LevelFlow, WinPaysAfterTwoSecondsAdvancesAndSaves)
     EXPECT_FALSE(Shown(shell->loseObj));
     EXPECT_FLOAT_EQ(Time::timeScale, 0.1f);
     EXPECT_FALSE(shell->IsGaming());
-    EXPECT_EQ(shell->levelText->text, "2");
+    EXPECT_EQ(shell->levelText->text, "1"); // the won level, until the next one starts
 
     // The time limit stopped with the win: waiting on the win panel never turns it into a loss,
     // not even with the remaining time nearly gone.
