@@ -251,7 +251,7 @@ TEST(StoredLevels, ALevelBelowOneIsPlayedAndShownAsOneAndLeftStoredUntilThePlaye
         EXPECT_TRUE(Shown(shell->winObj));
         EXPECT_EQ(CommittedInt(DataManager::CURRENT_LEVEL_KEY), 2);
         EXPECT_EQ(CommittedInt(DataManager::WEAPON_DAMAGE_LEVEL_KEY), 1);
-        EXPECT_EQ(shell->levelText->text, "2");
+        EXPECT_EQ(shell->levelText->text, "1"); // the won level, until the next one starts
     }
 }
 
