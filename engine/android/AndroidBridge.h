@@ -30,9 +30,9 @@ public:
 
     // Shorthands for the current side.
     static bool HasActivity() { return Get().Side().HasActivity(); }
-    static void SendGameMessageToPlatform(int id, std::optional<std::string> text = std::nullopt)
+    static void SendGameMessageToPlatform(int id, std::optional<std::string> text = std::nullopt, long serial = 0)
     {
-        Get().Side().SendGameMessageToPlatform(id, std::move(text));
+        Get().Side().SendGameMessageToPlatform(id, std::move(text), serial);
     }
     static std::string GetInfo() { return Get().Side().GetInfo(); }
 

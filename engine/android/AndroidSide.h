@@ -14,8 +14,9 @@ public:
     virtual ~AndroidSide() = default;
     // False when there is no current activity: sends do nothing and GetInfo gives "".
     virtual bool HasActivity() const = 0;
-    // The activity's SendGameMessageToPlatform(int, String); an absent text is Java's null.
-    virtual void SendGameMessageToPlatform(int id, std::optional<std::string> text) = 0;
+    // The activity's SendGameMessageToPlatform(int, String, long); an absent text is Java's null.
+    // `serial` (0: none) names the request: the side's report of it carries it back as "iSerial".
+    virtual void SendGameMessageToPlatform(int id, std::optional<std::string> text, long serial) = 0;
     // The activity's getInfo(): the platform information as JSON text.
     virtual std::string GetInfo() = 0;
     // Main thread, once per frame, before queued messages are delivered.

@@ -62,7 +62,7 @@ bool DesktopJavaPeer::Install(JavaVmHandle vm, SimulatedAndroidSide& config)
     JNIEnv* env = call.env;
     jclass peerClass = call.Class(DESKTOP_PEER);
     jmethodID make = call.Method(peerClass, "<init>", "(Ljava/lang/String;)V");
-    jmethodID addReply = call.Method(peerClass, "addReply", "(IIDZLjava/lang/String;ZDID)V");
+    jmethodID addReply = call.Method(peerClass, "addReply", "(IIDZLjava/lang/String;ZDIDZ)V");
     if (!make || !addReply) return false;
     jobject peer = env->NewObject(peerClass, make, Jni::ToJava(env, config.GetInfo()));
     if (!call.Ok("new DesktopPeer")) return false;
@@ -70,7 +70,7 @@ bool DesktopJavaPeer::Install(JavaVmHandle vm, SimulatedAndroidSide& config)
         Jni::Frame each(env, 4);
         env->CallVoidMethod(peer, addReply, jint(id), jint(r.code), jdouble(r.delay), jboolean(r.video),
                             Jni::ToJavaOrNull(env, r.text), jboolean(r.screen), jdouble(r.seconds), jint(r.repeat),
-                            jdouble(r.interval));
+                            jdouble(r.interval), jboolean(r.echo));
         if (!call.Ok("DesktopPeer.addReply")) return false;
     }
     return InstallMaster(call, peer, config.receiver, config.method);
@@ -116,7 +116,8 @@ std::vector<SimulatedAndroidSide::Sent> DesktopJavaPeer::Received(JavaVmHandle v
     jmethodID count = call.Method(peerClass, "receivedCount", "()I");
     jmethodID id = call.Method(peerClass, "receivedId", "(I)I");
     jmethodID text = call.Method(peerClass, "receivedText", "(I)Ljava/lang/String;");
-    if (!current || !handler || !count || !id || !text) return out;
+    jmethodID serial = call.Method(peerClass, "receivedSerial", "(I)J");
+    if (!current || !handler || !count || !id || !text || !serial) return out;
     jobject m = env->CallStaticObjectMethod(master, current);
     if (!call.Ok("MessageMaster.current") || !m) return out;
     jobject peer = env->CallObjectMethod(m, handler);
@@ -129,7 +130,9 @@ std::vector<SimulatedAndroidSide::Sent> DesktopJavaPeer::Received(JavaVmHandle v
         if (!call.Ok("DesktopPeer.receivedId")) break;
         auto s = static_cast<jstring>(env->CallObjectMethod(peer, text, i));
         if (!call.Ok("DesktopPeer.receivedText")) break;
-        out.push_back({int(got), Jni::FromJava(env, s)});
+        jlong n = env->CallLongMethod(peer, serial, i);
+        if (!call.Ok("DesktopPeer.receivedSerial")) break;
+        out.push_back({int(got), Jni::FromJava(env, s), long(n)});
     }
     return out;
 }

@@ -20,6 +20,7 @@ struct MasterIds {
     jclass master = nullptr; // global reference
     jmethodID current = nullptr;
     jmethodID send = nullptr;
+    jmethodID sendSerial = nullptr; // null: a receiver that takes no serial
     jmethodID getInfo = nullptr;
     jmethodID poll = nullptr;
     jmethodID uninstall = nullptr;
@@ -29,6 +30,7 @@ std::mutex idsMutex;
 MasterIds ids;
 JavaVM* loadedVm = nullptr;
 std::string loadError; // what went wrong in the load hook, logged by Connect
+std::string loadWarning; // what the receiver lacks, logged by Connect
 
 // What Java threads leave for the main thread besides messages (those go to AndroidBridge).
 struct Note {
@@ -120,6 +122,11 @@ bool CacheIds(JNIEnv* env, std::string& error)
               FindMethod(env, ids.poll, false, "poll", "(DJ)V", error) &&
               FindMethod(env, ids.uninstall, true, "uninstall", "()V", error) &&
               FindMethod(env, ids.videoScreenEnded, false, "videoScreenEnded", "(JI)V", error);
+    if (ok && !FindMethod(env, ids.sendSerial, false, "SendGameMessageToPlatform", "(ILjava/lang/String;J)V", error)) {
+        // An older receiver: requests go without their serial, reports come back without one.
+        loadWarning = "MessageMaster takes no request serial; video reports are matched without it";
+        error.clear();
+    }
     if (ok) {
         char sendName[] = "sendMessageToGame", sendSig[] = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
         char videoName[] = "videoScreenToGame", videoSig[] = "(IZ)V";
@@ -170,6 +177,7 @@ std::unique_ptr<JniAndroidSide> JniAndroidSide::Connect(JavaVmHandle handle)
         Debug::LogError("Android side: " + error);
         return nullptr;
     }
+    if (!loadWarning.empty()) Debug::LogWarning("Android side: " + loadWarning);
     jobject activity = current ? env->NewGlobalRef(current) : nullptr;
     return std::unique_ptr<JniAndroidSide>(new JniAndroidSide(vm, activity));
 }
@@ -189,7 +197,7 @@ JniAndroidSide::~JniAndroidSide()
     notes.clear();
 }
 
-void JniAndroidSide::SendGameMessageToPlatform(int id, std::optional<std::string> text)
+void JniAndroidSide::SendGameMessageToPlatform(int id, std::optional<std::string> text, long serial)
 {
     if (!activity) return;
     JNIEnv* env = Jni::Env(static_cast<JavaVM*>(vm));
@@ -201,7 +209,8 @@ void JniAndroidSide::SendGameMessageToPlatform(int id, std::optional<std::string
     Jni::Frame frame(env);
     jstring jtext = frame ? Jni::ToJavaOrNull(env, text) : nullptr;
     if (!Jni::Failed(env, what, error)) {
-        env->CallVoidMethod(static_cast<jobject>(activity), ids.send, jint(id), jtext);
+        if (ids.sendSerial) env->CallVoidMethod(static_cast<jobject>(activity), ids.sendSerial, jint(id), jtext, jlong(serial));
+        else env->CallVoidMethod(static_cast<jobject>(activity), ids.send, jint(id), jtext);
         Jni::Failed(env, what, error);
     }
     if (!error.empty()) Debug::LogError("Android side: " + error);

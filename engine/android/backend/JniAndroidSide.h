@@ -36,7 +36,7 @@ public:
     JniAndroidSide& operator=(const JniAndroidSide&) = delete;
 
     bool HasActivity() const override { return activity != nullptr; }
-    void SendGameMessageToPlatform(int id, std::optional<std::string> text) override;
+    void SendGameMessageToPlatform(int id, std::optional<std::string> text, long serial) override;
     std::string GetInfo() override;
     // Gives the Java side the frame's real time and number, and runs what its threads left for the
     // main thread (video screens, log lines).

@@ -7,7 +7,7 @@ namespace engine {
 class NoAndroidSide final : public AndroidSide {
 public:
     bool HasActivity() const override { return false; }
-    void SendGameMessageToPlatform(int, std::optional<std::string>) override {}
+    void SendGameMessageToPlatform(int, std::optional<std::string>, long) override {}
     std::string GetInfo() override { return ""; }
 };
 

@@ -98,7 +98,8 @@ std::unique_ptr<SimulatedAndroidSide> SimulatedAndroidSide::FromJson(const std::
                 bool ok = Member(value, "code", r.code, IsInt, at) && Member(value, "delay", r.delay, IsNumber, at) &&
                           Member(value, "video", r.video, IsBool, at) && Member(value, "text", raw, IsText, at) &&
                           Member(value, "screen", r.screen, IsBool, at) && Member(value, "seconds", r.seconds, IsNumber, at) &&
-                          Member(value, "repeat", r.repeat, IsInt, at) && Member(value, "interval", r.interval, IsNumber, at);
+                          Member(value, "repeat", r.repeat, IsInt, at) && Member(value, "interval", r.interval, IsNumber, at) &&
+                          Member(value, "echo", r.echo, IsBool, at);
                 if (!ok) continue;
                 if (r.delay < 0) r.delay = 0;
                 if (r.seconds < 0) r.seconds = 0;
@@ -117,14 +118,14 @@ std::unique_ptr<SimulatedAndroidSide> SimulatedAndroidSide::FromJson(const std::
     return peer;
 }
 
-void SimulatedAndroidSide::SendGameMessageToPlatform(int id, std::optional<std::string> text)
+void SimulatedAndroidSide::SendGameMessageToPlatform(int id, std::optional<std::string> text, long serial)
 {
-    sent.push_back({id, std::move(text)});
+    sent.push_back({id, std::move(text), serial});
     auto it = replies.find(id);
     if (it == replies.end()) return;
     const Reply& r = it->second;
     if (!r.screen) {
-        Schedule(id, r.code, r, Time::realtimeSinceStartup);
+        Schedule(id, serial, r.code, r, Time::realtimeSinceStartup);
         if (r.video && videoScreen) videoScreen(id, true);
         return;
     }
@@ -133,14 +134,16 @@ void SimulatedAndroidSide::SendGameMessageToPlatform(int id, std::optional<std::
         Debug::LogWarning("Simulated Android side: a video is already showing, request " + std::to_string(id) + " ignored");
         return;
     }
-    long serial = nextSerial++;
-    showing = Showing{serial, id, r, StandInVideoScreen::Show(serial, id, r.seconds)};
+    long screen = nextSerial++;
+    showing = Showing{screen, id, serial, r, StandInVideoScreen::Show(screen, id, r.seconds)};
     if (videoScreen) videoScreen(id, true);
 }
 
-void SimulatedAndroidSide::Schedule(int id, int code, const Reply& r, double from)
+void SimulatedAndroidSide::Schedule(int id, long serial, int code, const Reply& r, double from)
 {
-    std::string body = r.text ? *r.text : json{{"iMsgId", id}, {"iPararm1", code}}.dump();
+    json report{{"iMsgId", id}, {"iPararm1", code}};
+    if (serial != 0 && r.echo) report["iSerial"] = serial;
+    std::string body = r.text ? *r.text : report.dump();
     for (int k = 0; k < r.repeat; ++k)
         pending.push_back({id, body, r.video && !r.screen && k == 0, from + r.delay + k * r.interval, Time::frameCount});
 }
@@ -152,7 +155,7 @@ void SimulatedAndroidSide::VideoScreenEnded(long serial, int code)
     if (!showing || showing->serial != serial) return;
     Showing ended = std::move(*showing);
     showing.reset();
-    Schedule(ended.id, code, ended.reply, Time::realtimeSinceStartup);
+    Schedule(ended.id, ended.requestSerial, code, ended.reply, Time::realtimeSinceStartup);
     if (videoScreen) videoScreen(ended.id, false);
 }
 

@@ -15,6 +15,8 @@
 // early 0, and the delay counts from its end; while it is up a second video request is ignored.
 // "video" replies (scripted code and delay) call the `videoScreen` hook while they wait.
 // "info" (any JSON text) replaces the platform information built from the four members.
+// A request sent with a serial gets it back in its report as "iSerial", as our Java receiver
+// echoes it; `"echo": false` answers as an Android side that does not (no "iSerial").
 #include "engine/android/AndroidSide.h"
 #include "engine/core/Ref.h"
 
@@ -39,10 +41,12 @@ public:
         double seconds = 15;  // how long its "video" runs
         int repeat = 1;       // how many times the same report is sent
         double interval = 0;  // seconds between repeated reports
+        bool echo = true;     // whether the report carries the request's serial
     };
     struct Sent {
         int id;
         std::optional<std::string> text;
+        long serial = 0; // 0: sent without one
     };
 
     // A broken file or configuration is logged and gives null.
@@ -50,7 +54,7 @@ public:
     static std::unique_ptr<SimulatedAndroidSide> FromJson(const std::string& text, const std::string& displayName);
 
     bool HasActivity() const override { return true; }
-    void SendGameMessageToPlatform(int id, std::optional<std::string> text) override;
+    void SendGameMessageToPlatform(int id, std::optional<std::string> text, long serial) override;
     std::string GetInfo() override;
     void Poll(double realTime, long frame) override;
 
@@ -86,11 +90,13 @@ private:
     struct Showing {
         long serial;
         int id;
+        long requestSerial;
         Reply reply;
         Ref<StandInVideoScreen> screen;
     };
-    // Queues `reply.repeat` reports of `code` for message `id`, the first `reply.delay` after `from`.
-    void Schedule(int id, int code, const Reply& reply, double from);
+    // Queues `reply.repeat` reports of `code` for message `id` sent with `serial`, the first
+    // `reply.delay` after `from`.
+    void Schedule(int id, long serial, int code, const Reply& reply, double from);
     std::vector<Due> pending;
     std::vector<Sent> sent;
     std::optional<Showing> showing;

@@ -20,11 +20,11 @@ void CommonSDKComponent::Awake()
     engine::Debug::Log("Platform Init com.vorpa.minigame.MessageMaster");
 }
 
-void CommonSDKComponent::SendGameMessageToPlatform(int iMsgId, std::optional<std::string> strJson)
+void CommonSDKComponent::SendGameMessageToPlatform(int iMsgId, std::optional<std::string> strJson, long serial)
 {
     if (!m_GameHelperJavaClass) return;
     engine::Debug::Log("CommonSDKComponent.SendGameMessageToPlatform iMsgId:" + std::to_string(iMsgId));
-    engine::AndroidBridge::SendGameMessageToPlatform(iMsgId, std::move(strJson));
+    engine::AndroidBridge::SendGameMessageToPlatform(iMsgId, std::move(strJson), serial);
 }
 
 std::string CommonSDKComponent::GetPlatformInfo()

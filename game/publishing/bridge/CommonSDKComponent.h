@@ -25,8 +25,9 @@ public:
 
     void Awake() override;
 
-    // One message to the Android side; an absent text reaches it as null. Silent without an activity.
-    void SendGameMessageToPlatform(int iMsgId, std::optional<std::string> strJson = std::nullopt);
+    // One message to the Android side; an absent text reaches it as null; `serial` (0: none)
+    // names a request whose report carries it back. Silent without an activity.
+    void SendGameMessageToPlatform(int iMsgId, std::optional<std::string> strJson = std::nullopt, long serial = 0);
     // The platform information JSON, or "" when there is no Android side.
     std::string GetPlatformInfo();
 };

@@ -7,6 +7,8 @@
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -119,6 +121,25 @@ TEST_F(AndroidBridgeTest, DelayedReplyWaitsItsRealTimeAndShowsTheVideoScreen)
     EXPECT_EQ(Parsed(receiver->got[0].text)["iPararm1"], 0);
     EXPECT_EQ(screen.back(), (std::pair<int, bool>{205, false}));
     EXPECT_EQ(peer.SentMessages()[0].text, "video-slot");
+}
+
+TEST_F(AndroidBridgeTest, AReportCarriesItsRequestsSerialBackUnlessThePeerDoesNotEcho)
+{
+    auto& peer = UsePeer(R"({"receiver": "Bridge", "method": "OnMessage",
+        "replies": {"105": {"code": 1, "repeat": 2}, "205": {"screen": true, "seconds": 0.1, "echo": false},
+                    "201": {"code": 1}}})");
+    AndroidBridge::SendGameMessageToPlatform(105, "slot", 7);
+    AndroidBridge::SendGameMessageToPlatform(205, "slot", 8);
+    AndroidBridge::SendGameMessageToPlatform(201);
+    ASSERT_TRUE(app.StepUntil([&] { return receiver->got.size() >= 4; }, 120));
+    std::map<int, std::vector<nlohmann::json>> byId;
+    for (const auto& g : receiver->got) byId[Parsed(g.text)["iMsgId"]].push_back(Parsed(g.text));
+    ASSERT_EQ(byId[105].size(), 2u);
+    for (const auto& m : byId[105]) EXPECT_EQ(m["iSerial"], 7); // a repeat is the same report
+    EXPECT_FALSE(byId[205].at(0).contains("iSerial"));            // after the screen, without the serial
+    EXPECT_FALSE(byId[201].at(0).contains("iSerial"));            // sent without one
+    EXPECT_EQ(peer.SentMessages()[0].serial, 7);
+    EXPECT_EQ(peer.SentMessages()[2].serial, 0);
 }
 
 TEST_F(AndroidBridgeTest, RepliesDueTogetherArriveInSendOrderAndUnknownIdsGetNone)

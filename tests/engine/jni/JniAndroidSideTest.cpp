@@ -220,7 +220,7 @@ TEST_F(JniAndroidSideTest, ManyCallsFromANativeThreadKeepNoReferencesAndAGoneSid
     // Every local reference is freed call by call: -Xcheck:jni warns past a frame's capacity.
     std::thread native([side] {
         for (int i = 0; i < 5000; ++i) {
-            side->SendGameMessageToPlatform(5, "飞镖🎯 " + std::to_string(i));
+            side->SendGameMessageToPlatform(5, "飞镖🎯 " + std::to_string(i), 0);
             side->GetInfo();
         }
     });
@@ -242,7 +242,7 @@ TEST_F(JniAndroidSideTest, WithoutAReceiverSendsAreSilentAndInfoIsEmpty)
     auto side = JniAndroidSide::Connect(JvmEnvironment::Vm());
     ASSERT_TRUE(side);
     EXPECT_FALSE(side->HasActivity());
-    side->SendGameMessageToPlatform(105, "slot");
+    side->SendGameMessageToPlatform(105, "slot", 0);
     EXPECT_EQ(side->GetInfo(), "");
     AndroidBridge::Get().Use(std::move(side));
     app.Step(10);
@@ -303,6 +303,30 @@ TEST_F(JniAndroidSideTest, TheDesktopHostRunsAPeerFileAndRefusesABrokenOne)
     EXPECT_FALSE(AndroidBridge::HasActivity());
     EXPECT_TRUE(app.log().Contains(LogLevel::Error, "running without an Android side"));
     std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JniAndroidSideTest, AReportCarriesItsRequestsSerialBackUnlessThePeerDoesNotEcho)
+{
+    ASSERT_TRUE(UseJavaPeer(R"({"receiver": "Bridge", "method": "OnMessage",
+        "replies": {"105": {"code": 1, "repeat": 2}, "205": {"code": 1, "echo": false}, "201": {"code": 1}}})"));
+    AndroidBridge::SendGameMessageToPlatform(105, "slot", 7);
+    AndroidBridge::SendGameMessageToPlatform(205, "slot", 8);
+    AndroidBridge::SendGameMessageToPlatform(201);
+    ASSERT_TRUE(Received(4));
+    std::map<int, std::vector<nlohmann::json>> byId;
+    for (const auto& g : receiver->got) byId[Parsed(g.text)["iMsgId"]].push_back(Parsed(g.text));
+    ASSERT_EQ(byId[105].size(), 2u);
+    for (const auto& m : byId[105]) EXPECT_EQ(m["iSerial"], 7); // a repeat is the same report
+    EXPECT_FALSE(byId[205].at(0).contains("iSerial"));
+    EXPECT_FALSE(byId[201].at(0).contains("iSerial")); // sent without one
+    auto got = DesktopJavaPeer::Received(JvmEnvironment::Vm());
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].serial, 7);
+    EXPECT_EQ(got[2].serial, 0);
 }
 
 } // namespace

@@ -21,11 +21,13 @@ public final class DesktopPeer implements MessageMaster.Handler {
         double seconds;
         int repeat;
         double interval;
+        boolean echo;
     }
 
     private static final class Showing {
         long serial;
         int id;
+        long requestSerial;
         Reply reply;
     }
 
@@ -42,6 +44,7 @@ public final class DesktopPeer implements MessageMaster.Handler {
     private final List<Due> pending = new ArrayList<>();
     private final List<Integer> receivedIds = new ArrayList<>();
     private final List<String> receivedTexts = new ArrayList<>();
+    private final List<Long> receivedSerials = new ArrayList<>();
     private Showing showing;
     private long nextSerial = 1;
 
@@ -51,10 +54,10 @@ public final class DesktopPeer implements MessageMaster.Handler {
 
     /**
      * The answer to every message `id`: `repeat` reports `interval` seconds apart; `text` (when not
-     * null) is sent as it is instead of the JSON reply.
+     * null) is sent as it is instead of the JSON reply; `echo` puts the request's serial into it.
      */
     public synchronized void addReply(int id, int code, double delay, boolean video, String text, boolean screen,
-                                      double seconds, int repeat, double interval) {
+                                      double seconds, int repeat, double interval, boolean echo) {
         Reply r = new Reply();
         r.code = code;
         r.delay = delay;
@@ -64,17 +67,24 @@ public final class DesktopPeer implements MessageMaster.Handler {
         r.seconds = seconds;
         r.repeat = repeat;
         r.interval = interval;
+        r.echo = echo;
         replies.put(id, r);
     }
 
     @Override
-    public synchronized void onGameMessage(MessageMaster master, int id, String text) {
+    public void onGameMessage(MessageMaster master, int id, String text) {
+        onGameMessage(master, id, text, 0);
+    }
+
+    @Override
+    public synchronized void onGameMessage(MessageMaster master, int id, String text, long serial) {
         receivedIds.add(id);
         receivedTexts.add(text);
+        receivedSerials.add(serial);
         Reply r = replies.get(id);
         if (r == null) return;
         if (!r.screen) {
-            schedule(master, id, r.code, r);
+            schedule(master, id, serial, r.code, r);
             if (r.video) master.showVideoScreen(id, true);
             return;
         }
@@ -86,6 +96,7 @@ public final class DesktopPeer implements MessageMaster.Handler {
         showing = new Showing();
         showing.serial = nextSerial++;
         showing.id = id;
+        showing.requestSerial = serial;
         showing.reply = r;
         master.openVideoScreen(showing.serial, id, r.seconds);
     }
@@ -95,13 +106,13 @@ public final class DesktopPeer implements MessageMaster.Handler {
         if (showing == null || showing.serial != serial) return;
         Showing ended = showing;
         showing = null;
-        schedule(master, ended.id, code, ended.reply);
+        schedule(master, ended.id, ended.requestSerial, code, ended.reply);
     }
 
-    private void schedule(MessageMaster master, int id, int code, Reply r) {
+    private void schedule(MessageMaster master, int id, long serial, int code, Reply r) {
         double now = master.gameRealTime();
         long frame = master.gameFrame();
-        String message = r.text != null ? r.text : "{\"iMsgId\":" + id + ",\"iPararm1\":" + code + "}";
+        String message = r.text != null ? r.text : MessageMaster.reportText(id, code, r.echo ? serial : 0);
         for (int k = 0; k < r.repeat; ++k) {
             Due d = new Due();
             d.id = id;
@@ -141,6 +152,11 @@ public final class DesktopPeer implements MessageMaster.Handler {
 
     public synchronized int receivedId(int i) {
         return receivedIds.get(i);
+    }
+
+    /** The request serial message `i` came with (0: none). */
+    public synchronized long receivedSerial(int i) {
+        return receivedSerials.get(i);
     }
 
     /** The text of message `i` as it arrived (null when the game sent none). */

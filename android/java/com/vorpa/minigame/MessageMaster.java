@@ -16,6 +16,15 @@ public final class MessageMaster {
         /** One message of the game; replies go through master.sendToGame. */
         void onGameMessage(MessageMaster master, int id, String text);
 
+        /**
+         * One message of the game that names its request by `serial` (0: none). The report of
+         * that request carries it back (see report); a handler that does not override this
+         * answers without it.
+         */
+        default void onGameMessage(MessageMaster master, int id, String text, long serial) {
+            onGameMessage(master, id, text);
+        }
+
         /** The platform information as a JSON text. */
         String platformInfo();
 
@@ -70,7 +79,27 @@ public final class MessageMaster {
 
     // The activity's calls. Exceptions of the handler go back to the caller, which logs them.
     public void SendGameMessageToPlatform(int id, String text) {
-        handler.onGameMessage(this, id, text);
+        SendGameMessageToPlatform(id, text, 0);
+    }
+
+    /** A message of the game's request `serial` (0: none), to be echoed in its report. */
+    public void SendGameMessageToPlatform(int id, String text, long serial) {
+        handler.onGameMessage(this, id, text, serial);
+    }
+
+    /**
+     * The game's report text for message `id` of request `serial`: {"iMsgId", "iPararm1"} and,
+     * when the request had a serial, "iSerial".
+     */
+    public static String reportText(int id, int code, long serial) {
+        String text = "{\"iMsgId\":" + id + ",\"iPararm1\":" + code;
+        if (serial != 0) text += ",\"iSerial\":" + serial;
+        return text + "}";
+    }
+
+    /** Reports the end of request `serial` (message `id`) with `code` on the reply thread. */
+    public void report(int id, int code, long serial) {
+        sendToGame(reportText(id, code, serial));
     }
 
     public String getInfo() {
