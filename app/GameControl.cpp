@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
+#include "game/publishing/ads/AdMgr.h"
 
 #include <cstdio>
 
@@ -51,4 +52,24 @@ void GameControl::WriteSummary(std::string& fields) const
     std::snprintf(scale, sizeof scale, "%g", double(Time::timeScale));
     fields += std::string(",\"timeScale\":") + scale;
     fields += std::string(",\"panel\":") + (won ? "\"win\"" : lost ? "\"lose\"" : "null");
+    // The rewarded videos: every reward paid, in order, and how each request ended.
+    auto ads = QZR::AdFrame::AdMgr::Existing();
+    auto quoted = [](const std::string& s) {
+        std::string out = "\"";
+        for (char c : s) {
+            if (c == '"' || c == '\\') out += '\\';
+            if (static_cast<unsigned char>(c) >= 0x20) out += c;
+        }
+        return out + "\"";
+    };
+    std::string rewards, requests;
+    if (ads) {
+        for (const auto& p : ads->Requests().Paid())
+            rewards += std::string(rewards.empty() ? "" : ",") + "{\"offer\":" + quoted(p.offer) +
+                       ",\"serial\":" + std::to_string(p.serial) + ",\"reward\":" + p.reward.Json() + "}";
+        for (const auto& r : ads->Requests().All())
+            requests += std::string(requests.empty() ? "" : ",") + "{\"serial\":" + std::to_string(r.serial) +
+                        ",\"offer\":" + quoted(r.offer.name) + ",\"ending\":\"" + QZR::AdFrame::NameOf(r.ending) + "\"}";
+    }
+    fields += ",\"rewards\":[" + rewards + "],\"videoRequests\":[" + requests + "]";
 }

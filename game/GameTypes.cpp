@@ -46,6 +46,7 @@
 #include "game/prompts/HUDWnd.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/ads/AdTypes.h"
+#include "game/level/GameRewards.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
 #include "game/publishing/bridge/CommonSDKHelper.h"
 #include "game/publishing/bridge/HONORSDKComponent.h"
@@ -110,6 +111,8 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<LosePanelUI>();
     TypeRegistry::RegisterComponent<LevelClockUI>();
     RegisterAdTypes();
+    // Watched videos pay through the game's one payer.
+    GameRewards::Register();
     // Publishing framework: the entry and the Android bridge.
     TypeRegistry::RegisterComponent<QZR::GameEntry>();
     TypeRegistry::RegisterComponent<QZR::CommonSDKComponent>();

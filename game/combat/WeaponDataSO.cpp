@@ -5,6 +5,7 @@
 #include "game/level/DataManager.h"
 #include "game/prompts/HUDMgr.h"
 #include "game/prompts/RewardedOffer.h"
+#include "game/level/GameRewards.h"
 
 #include <set>
 
@@ -52,9 +53,7 @@ bool WeaponDataSO::UnlockWeapon(int weaponId)
         store->UnlockWeapon(weaponId);
         return true;
     case UnlockType::Ad:
-        HUDMgr::ShowHUD(RewardedOffer("是否观看广告获取飞镖皮肤？", [weaponId] {
-            if (auto s = DataManager::Instance()) s->UnlockWeapon(weaponId);
-        }));
+        HUDMgr::ShowHUD(RewardedOffer("是否观看广告获取飞镖皮肤？", {"videoWeapon", GameRewards::Weapon(weaponId)}));
         return true;
     }
     return false;

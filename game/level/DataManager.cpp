@@ -4,6 +4,7 @@
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/level/GameRewards.h"
 
 #include <algorithm>
 #include <cctype>
@@ -176,6 +177,36 @@ static int ClampedBalance(long long sum)
 }
 
 void DataManager::AddCoin(int amount) { SetCoin(ClampedBalance((long long)coin + amount)); }
+
+bool DataManager::PayReward(const QZR::AdFrame::Reward& reward)
+{
+    const std::string& kind = reward.kind;
+    bool coins = kind == GameRewards::COINS || kind == GameRewards::DOUBLED_LEVEL_REWARD;
+    if (!coins && kind != GameRewards::ENERGY && kind != GameRewards::WEAPON) {
+        engine::Debug::LogError("DataManager: a reward of kind \"" + kind + "\" is not kept here, not paid");
+        return false;
+    }
+    engine::Ref<DataManager> store = Instance();
+    PlayerPrefs::Transaction([&] {
+        if (coins && store) {
+            store->AddCoin(reward.amount);
+        } else if (coins) {
+            PlayerPrefs::SetInt(COIN_KEY, ClampedBalance((long long)PlayerPrefs::GetInt(COIN_KEY, 0) + reward.amount));
+        } else if (kind == GameRewards::ENERGY) {
+            long long energy = (long long)PlayerPrefs::GetInt(ENERGY_KEY) + reward.amount;
+            PlayerPrefs::SetInt(ENERGY_KEY, int(std::clamp<long long>(energy, 0, INT_MAX)));
+        } else if (store) {
+            store->UnlockWeapon(reward.amount);
+        } else {
+            std::vector<int> ids = ParseIdList(PlayerPrefs::GetString(UNLOCKED_WEAPONS_KEY, "1"));
+            if (std::find(ids.begin(), ids.end(), reward.amount) == ids.end()) ids.push_back(reward.amount);
+            PlayerPrefs::SetString(UNLOCKED_WEAPONS_KEY, FormatIdList(ids));
+        }
+        PlayerPrefs::Save();
+    });
+    if (store) store->OnRewardPaid.Invoke(reward);
+    return true;
+}
 
 bool DataManager::SpendCoin(int amount)
 {

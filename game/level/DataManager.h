@@ -3,6 +3,7 @@
 // Every change is written to the preference store at once.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/publishing/ads/Reward.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ public:
     static constexpr const char* UNLOCKED_WEAPONS_KEY = "UnlockedWeapons";
     // The longest infinite run, in seconds (a number; absent until the first infinite run ends).
     static constexpr const char* INFINITE_BEST_KEY = "InfiniteBest";
+    // The energy panel's count (AdMgr's Player_Power), paid into by energy rewards.
+    static constexpr const char* ENERGY_KEY = "power";
 
     // The store created last.
     static engine::Ref<DataManager> Instance();
@@ -26,6 +29,8 @@ public:
     engine::Event<int> OnCoinChanged;
     // Raised with the weapon id after an id joined the unlocked list (and was saved).
     engine::Event<int> OnWeaponUnlocked;
+    // Raised after PayReward paid (and saved) a reward.
+    engine::Event<const QZR::AdFrame::Reward&> OnRewardPaid;
 
     int Coin() const { return coin; }
     int GetCurrentLevel() const { return currentLevel; }
@@ -50,6 +55,11 @@ public:
     // Records an infinite run that lasted `seconds`; true (and saved at once) when it is the new
     // best.
     bool RecordInfiniteRun(float seconds);
+    // Pays a watched video's reward ("coins" and "doubledLevelReward": coins; "energy": energy
+    // under "power"; "weapon": unlocks the weapon of that id) in one durable save. False, and
+    // nothing changes, for a kind the store does not keep (logged). Without a store in the scene
+    // (the player left it while the video played) the saved values are paid all the same.
+    static bool PayReward(const QZR::AdFrame::Reward& reward);
 
     void Awake() override;
 

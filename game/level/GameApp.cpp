@@ -14,6 +14,7 @@
 #include "game/presentation/CoinCounter.h"
 #include "game/prompts/HUDMgr.h"
 #include "game/prompts/RewardedOffer.h"
+#include "game/level/GameRewards.h"
 #include "game/publishing/ads/AdMgr.h"
 
 using namespace engine;
@@ -322,13 +323,13 @@ void GameApp::ToggleDoubleSlicer()
         SetDoubleSlicerColour(Color::white());
         return;
     }
-    Ref<GameApp> self = this;
-    HUDMgr::ShowHUD(RewardedOffer("是否观看广告获取双倍飞镖？", [self] {
-        if (GameApp* shell = self.Get()) {
-            shell->isDoubleSlicerEnabled = true;
-            shell->SetDoubleSlicerColour(Color(0, 1, 0, 1));
-        }
-    }));
+    HUDMgr::ShowHUD(RewardedOffer("是否观看广告获取双倍飞镖？", {"doubleBlade", GameRewards::DoubleBlade()}));
+}
+
+void GameApp::EnableDoubleSlicer()
+{
+    isDoubleSlicerEnabled = true;
+    SetDoubleSlicerColour(Color(0, 1, 0, 1));
 }
 
 void GameApp::CancelDoubleSlicer()

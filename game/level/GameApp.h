@@ -56,6 +56,8 @@ public:
     void AddCoin();
     void ToggleDoubleSlicer();
     void CancelDoubleSlicer();
+    // Two blades per throw until cancelled (the double-blade reward).
+    void EnableDoubleSlicer();
 
     void Awake() override;
     void Start() override;

@@ -1,4 +1,5 @@
 #include "game/level/LevelManager.h"
+#include "game/level/GameRewards.h"
 
 #include "engine/content/Fields.h"
 #include "engine/content/Instantiate.h"
@@ -220,11 +221,13 @@ void LevelManager::DoubleReward()
     LevelDataSO* catalogue = GetCurrentLevelDataSO();
     if (const LevelData* record = catalogue ? catalogue->GetPlayableLevel(currentLevelIndex - 1) : nullptr) {
         int reward = record->reward;
-        Ref<LevelManager> self = this;
-        AdMgr::Instance()->ShowReward([reward, self] {
-            if (auto store = DataManager::Instance()) store->AddCoin(reward);
-            if (LevelManager* flow = self.Get()) flow->lastWonReward = 2 * reward;
-        });
+        if (auto ads = AdMgr::Instance()) {
+            long serial = ads->ShowReward({"doubleReward", GameRewards::DoubledLevelReward(reward)});
+            // The won reward counts twice once this request is paid.
+            ads->OnRewardPaid.AddLambda<LevelManager>(this, [this, serial, reward](const QZR::AdFrame::VideoRequest& r) {
+                if (r.serial == serial) lastWonReward = 2 * reward;
+            });
+        }
     }
     GameApp::Instance()->NextLevel(currentLevelIndex);
 }

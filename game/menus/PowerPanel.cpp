@@ -4,6 +4,8 @@
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "game/level/DataManager.h"
+#include "game/level/GameRewards.h"
 #include "game/menus/Toast.h"
 #include "game/publishing/ads/AdMgr.h"
 
@@ -52,6 +54,10 @@ void PowerPanel::Start()
         return;
     }
     amountText->text = "+" + std::to_string(addNum);
+    if (auto store = DataManager::Instance())
+        store->OnRewardPaid.AddLambda<PowerPanel>(this, [this](const QZR::AdFrame::Reward& r) {
+            if (r.kind == GameRewards::ENERGY) ShowPower();
+        });
     yes->onClick.Add(this, &PowerPanel::OnClick_Yes);
     no->onClick.Add(this, &PowerPanel::OnClick_No);
     add->onClick.Add(this, &PowerPanel::OnClick_Add);
@@ -152,10 +158,5 @@ void PowerPanel::OnClick_No()
 
 void PowerPanel::OnClick_Yes()
 {
-    Ref<PowerPanel> self = this;
-    int amount = addNum;
-    AdMgr::Instance()->ShowReward([self, amount] {
-        if (PowerPanel* panel = self.Get()) panel->powerGet(amount);
-        else GrantPower(amount);
-    });
+    if (auto ads = AdMgr::Instance()) ads->ShowReward({"energy", GameRewards::Energy(addNum)});
 }

@@ -19,11 +19,17 @@ void HUDShowBtn::Awake()
     engine::Ref<HUDShowBtn> self = this;
     message.ConfirmAction = [self] {
         if (!self) return;
-        if (!self->rewardEvent.empty())
-            AdMgr::Instance()->ShowReward([self] {
-                if (self) engine::ActionRegistry::Run(self->rewardEvent, self.Get());
-                else engine::Debug::LogWarning("HUDShowBtn: the button is gone, its reward was not given");
-            });
+        auto ads = AdMgr::Instance();
+        if (ads && (!self->rewardEvent.empty() || !self->rewardKind.empty())) {
+            if (!self->listening) {
+                self->listening = true;
+                HUDShowBtn* button = self.Get();
+                ads->OnRewardPaid.AddLambda<HUDShowBtn>(button, [button](const QZR::AdFrame::VideoRequest& r) {
+                    if (r.serial == button->requested) engine::ActionRegistry::Run(button->rewardEvent, button);
+                });
+            }
+            self->requested = ads->ShowReward({"unlockRole", {self->rewardKind, self->rewardAmount}});
+        }
         if (self->hudwnd) self->hudwnd->CloseWnd();
     };
     // The cancel button has closed the prompt already.

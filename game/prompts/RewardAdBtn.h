@@ -16,7 +16,7 @@ public:
         btn = GetComponent<engine::Button>();
         if (btn) btn->onClick.AddLambda(this, [] {
             auto ads = AdMgr::Instance();
-            if (ads->CanShowTreasure()) ads->ShowReward(nullptr);
+            if (ads->CanShowTreasure()) ads->ShowReward({"rewardButton", {}});
         });
     }
 };

@@ -1,9 +1,9 @@
 #include "game/prompts/RewardedOffer.h"
 
-#include "game/level/DataManager.h"
+#include "game/level/GameRewards.h"
 #include "game/publishing/ads/AdMgr.h"
 
-HUDMessage RewardedOffer(std::string content, std::function<void()> onSuccess)
+HUDMessage RewardedOffer(std::string content, QZR::AdFrame::VideoOffer offer)
 {
     HUDMessage m;
     m.Title = "提示";
@@ -13,14 +13,14 @@ HUDMessage RewardedOffer(std::string content, std::function<void()> onSuccess)
     m.CloseEnable = true;
     m.CancelText = "返回";
     m.ConfirmText = "观看";
-    m.ConfirmAction = [onSuccess = std::move(onSuccess)] { AdMgr::Instance()->ShowReward(onSuccess); };
+    m.ConfirmAction = [offer = std::move(offer)] {
+        if (auto ads = AdMgr::Instance()) ads->ShowReward(offer);
+    };
     m.CancelAction = [] {};
     return m;
 }
 
 HUDMessage CoinOffer()
 {
-    return RewardedOffer("是否观看广告获取500个金币？", [] {
-        if (auto store = DataManager::Instance()) store->AddCoin(500);
-    });
+    return RewardedOffer("是否观看广告获取500个金币？", {"coins", GameRewards::Coins(500)});
 }

@@ -1,13 +1,13 @@
 #pragma once
 // The standard rewarded-video offer: title "提示", the offer as content, "观看" and "返回", a close
-// button that shows but cannot be pressed. Confirming asks the ad manager for a video; `onSuccess`
-// runs only when the video was watched to the end. Cancelling does nothing.
+// button that shows but cannot be pressed. Confirming asks the ad manager for a video for
+// `offer`, whose reward is paid only when the video was watched to the end. Cancelling does nothing.
 #include "game/prompts/HUDMessage.h"
+#include "game/publishing/ads/Reward.h"
 
-#include <functional>
 #include <string>
 
-HUDMessage RewardedOffer(std::string content, std::function<void()> onSuccess);
+HUDMessage RewardedOffer(std::string content, QZR::AdFrame::VideoOffer offer);
 
 // The offer of 500 coins for a video, shown by the shell and wherever coins run short.
 HUDMessage CoinOffer();

@@ -43,7 +43,7 @@ void ShowAdHelper::ShowAd()
     switch (adType) {
     case AdType::Banner: AdMgr::Instance()->ShowBanner(); break;
     case AdType::Native: AdMgr::Instance()->ShowNative(NativeType::Other, false); break;
-    case AdType::Reward: AdMgr::Instance()->ShowReward(nullptr); break;
+    case AdType::Reward: AdMgr::Instance()->ShowReward({"adHelper", {}}); break;
     case AdType::Treasure: TreasureWnd::Open(); break;
     case AdType::None: break;
     }

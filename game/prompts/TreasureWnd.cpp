@@ -84,7 +84,7 @@ void TreasureWnd::OnOpen()
         return;
     }
     Debug::Log("激励视频");
-    AdMgr::Instance()->ShowReward([] {});
+    AdMgr::Instance()->ShowReward({"treasure", {}});
     gameObject()->SetActive(false);
     SetFillWidth(0);
 }

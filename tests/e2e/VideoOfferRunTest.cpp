@@ -56,7 +56,7 @@ void PrintTo(const Offer& o, std::ostream* os) { *os << o.name; }
 class VideoOfferRun : public ::testing::TestWithParam<Offer> {};
 
 // Runs the offer on a fresh installation whose video report is `reply`; the saved value after it.
-std::string Take(const Offer& o, const std::string& reply)
+std::string Take(const Offer& o, const std::string& reply, const char* ending)
 {
     std::string dir = TestApp::MakeTempDir();
     std::ofstream(dir + "/peer.json") << R"({"channel": 2, "serverType": "public_server", "company": "c", "contact": "1",
@@ -75,6 +75,21 @@ std::string Take(const Offer& o, const std::string& reply)
     size_t first = summary.find(",205");
     EXPECT_NE(first, std::string::npos) << summary;
     EXPECT_EQ(summary.find(",205", first + 1), std::string::npos) << summary;
+    // The summary tells how the one request ended and what it paid.
+    auto run = nlohmann::json::parse(summary, nullptr, false);
+    EXPECT_TRUE(run.is_object()) << summary;
+    if (run.is_object()) {
+        auto requests = run.value("videoRequests", nlohmann::json::array());
+        auto rewards = run.value("rewards", nlohmann::json::array());
+        EXPECT_EQ(requests.size(), 1u) << summary;
+        if (!requests.empty()) EXPECT_EQ(requests[0]["ending"], ending) << summary;
+        EXPECT_EQ(rewards.size(), std::string(ending) == "paid" ? 1u : 0u) << summary;
+        if (!rewards.empty() && !requests.empty()) {
+            EXPECT_EQ(rewards[0]["serial"], requests[0]["serial"]);
+            EXPECT_EQ(rewards[0]["offer"], requests[0]["offer"]);
+            EXPECT_TRUE(rewards[0]["reward"].is_object()) << summary;
+        }
+    }
     EXPECT_TRUE(PlayerPrefs::Open(data));
     std::string value = o.read();
     PlayerPrefs::Close();
@@ -85,8 +100,8 @@ std::string Take(const Offer& o, const std::string& reply)
 TEST_P(VideoOfferRun, AWatchedVideoPaysOnceAClosedOneNothing)
 {
     const Offer& o = GetParam();
-    EXPECT_EQ(Take(o, R"({"code": 1, "delay": 0.3, "repeat": 3, "interval": 0.2})"), o.watched);
-    EXPECT_EQ(Take(o, R"({"code": 0, "delay": 0.3})"), o.closed);
+    EXPECT_EQ(Take(o, R"({"code": 1, "delay": 0.3, "repeat": 3, "interval": 0.2})", "paid"), o.watched);
+    EXPECT_EQ(Take(o, R"({"code": 0, "delay": 0.3})", "closed"), o.closed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,8 +132,8 @@ TEST(VideoOfferRunDouble, TheDoubleRewardPaysTheLevelsCoinsOnceMore)
 {
     Offer o{"DoubleReward", " --frames 20000 --autoplay --levels 2" + TO_GAME + " --press /Canvas/EndUI/WinObj/DoubleRewardButton",
             {}, Coins, "", ""};
-    int watched = std::stoi(Take(o, R"({"code": 1, "delay": 0.3, "repeat": 3, "interval": 0.2})"));
-    int closed = std::stoi(Take(o, R"({"code": 0, "delay": 0.3})"));
+    int watched = std::stoi(Take(o, R"({"code": 1, "delay": 0.3, "repeat": 3, "interval": 0.2})", "paid"));
+    int closed = std::stoi(Take(o, R"({"code": 0, "delay": 0.3})", "closed"));
     EXPECT_GT(closed, 0);
     EXPECT_EQ(watched, closed + FirstLevelReward());
 }

@@ -56,10 +56,10 @@ engine::SimulatedAndroidSide& StartFramework(const std::string& peerJson)
     return peer;
 }
 
-engine::SimulatedAndroidSide& StartChannelBuildWithPeer(const std::string& peerJson, Platform platform)
+namespace {
+// The ad manager of a channel build: one parameter record of `platform`, started after consent.
+void StartAds(Platform platform)
 {
-    engine::SimulatedAndroidSide& peer = StartFramework(peerJson);
-
     auto params = std::make_shared<AdParamScriptObject>();
     params->adParams[0].projectName = "test";
     params->adParams[0].platform = platform;
@@ -70,7 +70,27 @@ engine::SimulatedAndroidSide& StartChannelBuildWithPeer(const std::string& peerJ
     go->AddComponent<AdMgr>()->adParamSO = params;
     go->SetActive(true);
     AdMgr::StartAfterConsent();
+}
+} // namespace
+
+engine::SimulatedAndroidSide& StartChannelBuildWithPeer(const std::string& peerJson, Platform platform)
+{
+    engine::SimulatedAndroidSide& peer = StartFramework(peerJson);
+    StartAds(platform);
     return peer;
+}
+
+void UseSimulatedSide(const std::string& peerJson)
+{
+    engine::AndroidBridge::Get().Use(engine::SimulatedAndroidSide::FromJson(peerJson, "peer.json"));
+}
+
+void StartChannelBuildWith(const SideInstaller& useSide, const std::string& peerJson, Platform platform)
+{
+    engine::Services::Set("remoteConfig", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()));
+    useSide(peerJson);
+    BuildBridge();
+    StartAds(platform);
 }
 
 engine::SimulatedAndroidSide& StartChannelBuild(int channel, Platform platform, int code, double delay)
@@ -99,4 +119,24 @@ int SentCount(const engine::SimulatedAndroidSide& peer, int id)
     for (const auto& m : peer.SentMessages()) n += m.id == id;
     return n;
 }
+} // namespace ads
+
+namespace ads {
+
+QZR::AdFrame::VideoOffer CoinsOffer(int coins, const char* name) { return {name, {"coins", coins}}; }
+
+bool AnyPaid()
+{
+    auto mgr = QZR::AdFrame::AdMgr::Existing();
+    return mgr && !mgr->Requests().Paid().empty();
+}
+
+std::vector<std::string> Endings()
+{
+    std::vector<std::string> out;
+    if (auto mgr = QZR::AdFrame::AdMgr::Existing())
+        for (const auto& r : mgr->Requests().All()) out.push_back(QZR::AdFrame::NameOf(r.ending));
+    return out;
+}
+
 } // namespace ads

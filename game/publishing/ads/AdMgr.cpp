@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/publishing/ads/limit/AdLimit.h"
@@ -22,6 +23,7 @@
 #include "game/publishing/ads/limit/SelectedDatesScriptObject.h"
 #include "game/publishing/ads/VivoRpkSDK.h"
 #include "game/publishing/ads/XiaomiRpkSDK.h"
+#include "game/menus/Toast.h"
 
 #include <mutex>
 
@@ -64,6 +66,8 @@ const char* NameOf(Platform p)
 }
 
 } // namespace
+
+engine::Ref<AdMgr> AdMgr::Existing() { return Slot::Get(); }
 
 engine::Ref<AdMgr> AdMgr::Instance()
 {
@@ -184,11 +188,39 @@ bool AdMgr::NoBackEnd(const char* call)
     return true;
 }
 
-void AdMgr::ShowReward(std::function<void()> onSuccess)
+long AdMgr::ShowReward(VideoOffer offer)
 {
-    if (NoBackEnd("ShowReward")) return;
-    CurSDK->Reward(std::move(onSuccess));
+    engine::Debug::Log(Tagged("rewarded video for " + offer.name + " " + offer.reward.Json()));
+    if (NoBackEnd("ShowReward")) return videoRequests.Refuse(std::move(offer));
+    double now = engine::Time::realtimeSinceStartup;
+    if (videoRequests.IsBusy(now)) {
+        // As a phone's ad service does: one video at a time.
+        engine::Debug::Log(Tagged("a video is already up, request refused"));
+        Toast::showToast(BUSY_TEXT, ToastLength::LENGTH_SHORT);
+        return videoRequests.Refuse(std::move(offer));
+    }
+    // Open before the send: the report always comes in a later frame, but never before this.
+    long serial = videoRequests.Open(std::move(offer), now);
+    if (!CurSDK->Reward(serial)) videoRequests.Withdraw(serial);
+    return serial;
 }
+
+void AdMgr::OnVideoReport(const VideoReport& report)
+{
+    const VideoRequest* settled = videoRequests.Settle(report, engine::Time::realtimeSinceStartup);
+    if (!settled) return;
+    if (settled->ending == VideoEnding::Closed) {
+        InvokeOnRewardClose();
+        return;
+    }
+    InvokeOnRewardFinish();
+    if (settled->ending == VideoEnding::Paid) {
+        VideoRequest copy = *settled; // subscribers may ask for the next video
+        OnRewardPaid.Invoke(copy);
+    }
+}
+
+void AdMgr::Update() { videoRequests.Expire(engine::Time::realtimeSinceStartup); }
 
 void AdMgr::ShowBanner()
 {

@@ -15,6 +15,7 @@
 #include "game/publishing/ads/AdLimitType.h"
 #include "game/publishing/ads/NativeType.h"
 #include "game/publishing/ads/Platform.h"
+#include "game/publishing/ads/VideoRequests.h"
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,8 @@ public:
     // Finds or creates the single instance (an object named "AdMgr" that survives scene
     // changes) and initialises it when that has not happened yet.
     static engine::Ref<AdMgr> Instance();
+    // The instance when there is one; never creates it.
+    static engine::Ref<AdMgr> Existing();
     // Called from the consent step once the player agreed: ads may initialise from now on.
     static void StartAfterConsent();
     static inline bool consentGiven = false;
@@ -84,14 +87,27 @@ public:
     void Reflect(engine::Fields& f) override;
     void Awake() override { OnInit(); }
     void Start() override { GetDevices(); }
+    // Closes the requests whose report is overdue.
+    void Update() override;
 
     virtual void OnInit();
     virtual void GetDevices();
     virtual void Login() {}
     virtual void CreateVideoAD() {}
 
-    // The success action runs once, in a later frame, when the video was watched to the end.
-    void ShowReward(std::function<void()> onSuccess);
+    // Asks for a rewarded video for `offer` and returns the request's serial. Its reward is paid
+    // once, in a later frame, when the Android side reports this request watched to the end;
+    // refused at once (with a toast) when no video can play here or another one is up.
+    long ShowReward(VideoOffer offer);
+    // A report of a video message, as a channel component read it: settles the request it names.
+    void OnVideoReport(const VideoReport& report);
+    // The rewarded-video requests: serials, endings, the rewards paid.
+    VideoRequests& Requests() { return videoRequests; }
+    // Raised after a watched request's reward was paid.
+    engine::Event<const VideoRequest&> OnRewardPaid;
+
+    // What the player reads when another video is up or loading.
+    static constexpr const char* BUSY_TEXT = "视频加载中";
     void ShowBanner();
     // `hasEyeTip` does not change what is shown.
     void ShowNative(NativeType nativeType, bool hasEyeTip);
@@ -113,6 +129,7 @@ private:
     // Logs that an ad call found no back-end; true when there is none.
     static bool NoBackEnd(const char* call);
     bool waitingLogged = false;
+    VideoRequests videoRequests;
 };
 
 } // namespace QZR::AdFrame

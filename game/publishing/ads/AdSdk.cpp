@@ -21,10 +21,11 @@ void AdSdk::OnInit(const AdParamScriptObject& asset)
     CreateVideoAD();
 }
 
-void AdSdk::Reward(std::function<void()> onSuccess)
+bool AdSdk::Reward(long)
 {
     engine::Debug::Log("请求调用激励视频 - 当前RewardVideoID===" + RewardVideoID);
     NoVideo();
+    return false;
 }
 
 void AdSdk::NoVideo()

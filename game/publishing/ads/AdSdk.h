@@ -1,7 +1,7 @@
 #pragma once
 // The base of the ad back-ends: the ad manager creates one, by the build platform, on its own
 // scene object and forwards every request to it. The base only logs what it is asked for; a
-// rewarded video it cannot play tells the player so, and its success action never runs.
+// rewarded video it cannot play tells the player so, and its request is refused.
 #include "engine/core/Component.h"
 #include "game/publishing/ads/AdParam.h"
 #include "game/publishing/ads/NativeType.h"
@@ -35,7 +35,9 @@ public:
     virtual void OnInit(const AdParamScriptObject& asset);
     virtual void Login() {}
     virtual void CreateVideoAD() {}
-    virtual void Reward(std::function<void()> onSuccess);
+    // Plays a rewarded video for request `serial` of the ad manager's book; false when none can
+    // play here (the player is told). Its report settles the request.
+    virtual bool Reward(long serial);
     virtual void ShowBannerAd();
     virtual void ShowNativeAd(NativeType kind);
     virtual void ShowInsertAD();

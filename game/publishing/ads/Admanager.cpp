@@ -2,8 +2,6 @@
 
 #include "engine/content/RecordJson.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Time.h"
-#include "game/menus/Toast.h"
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdSdk.h"
 #include "game/publishing/ads/Const.h"
@@ -67,65 +65,24 @@ void Admanager::showNativeAD(const std::string& nativeId)
     else AdMgr::InvokeOnNativeError();
 }
 
-void Admanager::videoReward(const std::function<void()>& action)
-{
-    engine::Debug::Log("激励视频");
-    if (action) action();
-}
-
-bool Admanager::IsVideoUp() const
-{
-    return !open.empty() && engine::Time::realtimeSinceStartup - open.back().since < double(videoTimeout);
-}
-
-void Admanager::WatchVideo(std::function<void()> action, const std::string& videoId)
+bool Admanager::WatchVideo(long serial, const std::string& videoId)
 {
     engine::Debug::Log("观看视频");
-    if (IsVideoUp()) {
-        engine::Debug::Log(Tagged("a video is already up, request refused"));
-        Toast::showToast(BUSY_TEXT, ToastLength::LENGTH_SHORT);
-        return;
-    }
-    engine::Ref<Admanager> self = this;
-    SDKCallback report = [self](int code) {
-        if (self) self->OnVideoReport(code);
-    };
     int channel = PlatformMessage::mChannel;
     const ChannelRow* row = ChannelTable::Of(channel);
     if (!row || !row->hasVideos) {
         // The editor channel, Ohayoo and HONOR have no rewarded videos.
         AdSdk::NoVideo();
-        return;
+        return false;
     }
     auto component = GameEntry::Channel(channel);
-    if (!component) return MissingComponent(channel, "video request");
-    if (!open.empty())
-        engine::Debug::LogWarning(Tagged("video request " + std::to_string(open.back().serial) + " has had no report for " +
-                                         std::to_string(int(videoTimeout)) + " s"));
-    if (open.size() >= MAX_OPEN_VIDEOS) {
-        engine::Debug::LogWarning(Tagged("video request " + std::to_string(open.front().serial) + " given up"));
-        open.pop_front();
+    if (!component) {
+        MissingComponent(channel, "video request");
+        return false;
     }
-    // Open before the send: the report always comes in a later frame, but never before this.
-    open.push_back({nextSerial++, std::move(action), engine::Time::realtimeSinceStartup});
-    component->ADVideoPlay(videoId, report);
+    component->ADVideoPlay(videoId, serial);
     AdMgr::InvokeOnRewardShow();
-}
-
-void Admanager::OnVideoReport(int code)
-{
-    if (open.empty()) {
-        engine::Debug::LogWarning(Tagged("video report (code " + std::to_string(code) + ") matches no open request, dropped"));
-        return;
-    }
-    OpenVideo settled = std::move(open.front());
-    open.pop_front();
-    if (code != 1) {
-        AdMgr::InvokeOnRewardClose();
-        return;
-    }
-    AdMgr::InvokeOnRewardFinish();
-    videoReward(settled.action);
+    return true;
 }
 
 } // namespace QZR::AdFrame

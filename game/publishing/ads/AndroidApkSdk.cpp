@@ -31,10 +31,10 @@ void AndroidApkSdk::ShowNativeAd(NativeType kind)
     AndroidApkMono()->showNativeAD(curNativeId);
 }
 
-void AndroidApkSdk::Reward(std::function<void()> onSuccess)
+bool AndroidApkSdk::Reward(long serial)
 {
     CreateVideoAD();
-    AndroidApkMono()->WatchVideo(std::move(onSuccess), RewardVideoID);
+    return AndroidApkMono()->WatchVideo(serial, RewardVideoID);
 }
 
 } // namespace QZR::AdFrame

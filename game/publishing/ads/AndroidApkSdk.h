@@ -19,7 +19,7 @@ public:
     void OnInit(const AdParamScriptObject& asset) override;
     void ShowBannerAd() override;
     void ShowNativeAd(NativeType kind) override;
-    void Reward(std::function<void()> onSuccess) override;
+    bool Reward(long serial) override;
 };
 
 } // namespace QZR::AdFrame

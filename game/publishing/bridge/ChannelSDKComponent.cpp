@@ -3,6 +3,7 @@
 #include "engine/content/Fields.h"
 #include "engine/content/JsonValue.h"
 #include "engine/core/Debug.h"
+#include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
 #include "game/publishing/entry/GameEntry.h"
 
@@ -29,7 +30,6 @@ SDKCallback* ChannelSDKComponent::CallbackFor(int eventId)
     switch (eventId) {
     case EVENT_INITAD: return &ADInitCallback;
     case EVENT_INITGAMECENTER: return &GameCenterCallback;
-    case EVENT_ADVIDEO: return &ADVideoCallback;
     case EVENT_LOGIN: return &HWLoginCallback;
     case EVENT_ADINSERTVIDEO: return &ADInsterVideoCallback;
     default: return nullptr;
@@ -38,6 +38,7 @@ SDKCallback* ChannelSDKComponent::CallbackFor(int eventId)
 
 void ChannelSDKComponent::HandlerCallBack(int eventId, const engine::JsonValue& msg)
 {
+    if (eventId == EVENT_ADVIDEO && row() && row()->Answers(eventId)) return HandleVideoReport(msg);
     SDKCallback* slot = CallbackFor(eventId);
     if (!slot) {
         const ChannelRow* r = row();
@@ -55,10 +56,30 @@ void ChannelSDKComponent::HandlerCallBack(int eventId, const engine::JsonValue& 
     Run(callback, *code);
 }
 
-void ChannelSDKComponent::Send(int eventId, std::optional<std::string> text) const
+void ChannelSDKComponent::HandleVideoReport(const engine::JsonValue& msg)
+{
+    std::optional<int> code = msg.GetInt("iPararm1");
+    if (!code) {
+        engine::Debug::LogError(Prefix() + " reply without an integer \"iPararm1\" dropped: " + engine::Debug::Excerpt(msg.Dump()));
+        return;
+    }
+    AdFrame::VideoReport report{*code, std::nullopt};
+    if (msg.Has("iSerial")) {
+        std::optional<int> serial = msg.GetInt("iSerial");
+        if (!serial || *serial <= 0) {
+            engine::Debug::LogError(Prefix() + " video report with a broken \"iSerial\" dropped: " + engine::Debug::Excerpt(msg.Dump()));
+            return;
+        }
+        report.serial = *serial;
+    }
+    if (auto ads = AdFrame::AdMgr::Existing()) ads->OnVideoReport(report);
+    else engine::Debug::LogWarning(Prefix() + " video report without an ad manager, dropped");
+}
+
+void ChannelSDKComponent::Send(int eventId, std::optional<std::string> text, long serial) const
 {
     if (auto sdk = GameEntry::CommonSDK())
-        sdk->SendGameMessageToPlatform(GetMessageId(eventId), std::move(text));
+        sdk->SendGameMessageToPlatform(GetMessageId(eventId), std::move(text), serial);
     else
         engine::Debug::LogError(Prefix() + ": no CommonSDK, message " + std::to_string(GetMessageId(eventId)) + " not sent");
 }
@@ -93,9 +114,10 @@ void ChannelSDKComponent::Login(std::optional<std::string> text, SDKCallback cal
     Request(EVENT_LOGIN, " Login =>", std::move(text), std::move(callback), HWLoginCallback);
 }
 
-void ChannelSDKComponent::ADVideoPlay(std::optional<std::string> text, SDKCallback callback)
+void ChannelSDKComponent::ADVideoPlay(std::optional<std::string> text, long serial)
 {
-    Request(EVENT_ADVIDEO, " video play  =>", std::move(text), std::move(callback), ADVideoCallback);
+    engine::Debug::Log(Prefix() + " video play  =>" + text.value_or(""));
+    Send(EVENT_ADVIDEO, std::move(text), serial);
 }
 
 void ChannelSDKComponent::ADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback)

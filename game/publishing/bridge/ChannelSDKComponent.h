@@ -39,10 +39,10 @@ public:
     int channel = 0;
 
     // Kept until the same kind of request stores the next one; never cleared after use, so a
-    // late reply to an earlier request runs the newest callback of its kind.
+    // late reply to an earlier request runs the newest callback of its kind. Video reports keep
+    // no callback here: they go to the ad manager's requests, which match them by serial.
     SDKCallback ADInitCallback;
     SDKCallback GameCenterCallback;
-    SDKCallback ADVideoCallback;
     SDKCallback ADInsterVideoCallback;
     SDKCallback HWLoginCallback;
 
@@ -53,7 +53,9 @@ public:
     int GetMessageId(int id) const { return Base() + id; }
     int Base() const;
 
-    // A reply for one of this channel's events: runs the kept callback with "iPararm1".
+    // A reply for one of this channel's events: runs the kept callback with "iPararm1"; a video
+    // report ("iPararm1" and the request's "iSerial" when the side echoed it) goes to the ad
+    // manager.
     void HandlerCallBack(int eventId, const engine::JsonValue& msg);
 
     // The channel's operations under their common names ("<prefix>Common", "<prefix>ADInit", ...):
@@ -63,7 +65,8 @@ public:
     void ADInit(std::optional<std::string> text, SDKCallback callback);
     void GameCenterInit(std::optional<std::string> text, SDKCallback callback);
     void Login(std::optional<std::string> text, SDKCallback callback);
-    void ADVideoPlay(std::optional<std::string> text, SDKCallback callback);
+    // The rewarded-video message of the ad manager's request `serial`, with the slot id as text.
+    void ADVideoPlay(std::optional<std::string> text, long serial);
     void ADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback);
 
 protected:
@@ -73,7 +76,7 @@ protected:
     SDKCallback* CallbackFor(int eventId);
 
     // Sends base + eventId through the framework's bridge.
-    void Send(int eventId, std::optional<std::string> text) const;
+    void Send(int eventId, std::optional<std::string> text, long serial = 0) const;
     // Keeps the callback in `slot`, logs "<prefix><what>" + text and sends base + eventId.
     void Request(int eventId, const char* what, std::optional<std::string> text, SDKCallback callback, SDKCallback& slot);
     static void Run(const SDKCallback& callback, int code)
@@ -81,6 +84,7 @@ protected:
         if (callback) callback(code);
     }
     std::string Prefix() const;
+    void HandleVideoReport(const engine::JsonValue& msg);
 };
 
 } // namespace QZR

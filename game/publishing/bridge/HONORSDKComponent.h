@@ -23,7 +23,7 @@ public:
         GameCenterInit(std::move(text), std::move(callback));
     }
     void HONORILogin(std::optional<std::string> text, SDKCallback callback) { Login(std::move(text), std::move(callback)); }
-    void HONORADVideoPlay(std::optional<std::string> text, SDKCallback callback) { ADVideoPlay(std::move(text), std::move(callback)); }
+    void HONORADVideoPlay(std::optional<std::string> text, long serial) { ADVideoPlay(std::move(text), serial); }
     void HONORADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback)
     {
         ADInsterVideoPlay(std::move(text), std::move(callback));
@@ -32,7 +32,6 @@ public:
     // Run the kept callback of that kind with the code, when there is one (events 1, 2, 5, 7, 8 answer).
     void HONORADInitCallback(int code) { Run(ADInitCallback, code); }
     void HONORGameCenterCallback(int code) { Run(GameCenterCallback, code); }
-    void HONORADVideoCallback(int code) { Run(ADVideoCallback, code); }
     void HONORADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
     void HONORLoginCallback(int code) { Run(HWLoginCallback, code); }
 };

@@ -20,7 +20,7 @@ public:
         GameCenterInit(std::move(text), std::move(callback));
     }
     void HUAWEILogin(std::optional<std::string> text, SDKCallback callback) { Login(std::move(text), std::move(callback)); }
-    void HUAWEIADVideoPlay(std::optional<std::string> text, SDKCallback callback) { ADVideoPlay(std::move(text), std::move(callback)); }
+    void HUAWEIADVideoPlay(std::optional<std::string> text, long serial) { ADVideoPlay(std::move(text), serial); }
     void HUAWEIADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback)
     {
         ADInsterVideoPlay(std::move(text), std::move(callback));
@@ -29,7 +29,6 @@ public:
     // Run the kept callback of that kind with the code, when there is one (events 1, 2, 5, 7, 8 answer).
     void HUAWEIADInitCallback(int code) { Run(ADInitCallback, code); }
     void HUAWEIGameCenterCallback(int code) { Run(GameCenterCallback, code); }
-    void HUAWEIADVideoCallback(int code) { Run(ADVideoCallback, code); }
     void HUAWEIADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
     void HUAWEILoginCallback(int code) { Run(HWLoginCallback, code); }
 };

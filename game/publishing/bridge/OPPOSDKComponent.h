@@ -23,7 +23,7 @@ public:
     {
         GameCenterInit(std::move(text), std::move(callback));
     }
-    void OPPOADVideoPlay(std::optional<std::string> text, SDKCallback callback) { ADVideoPlay(std::move(text), std::move(callback)); }
+    void OPPOADVideoPlay(std::optional<std::string> text, long serial) { ADVideoPlay(std::move(text), serial); }
     void OPPOADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback)
     {
         ADInsterVideoPlay(std::move(text), std::move(callback));
@@ -32,7 +32,6 @@ public:
     // Run the kept callback of that kind with the code, when there is one (events 1, 2, 5, 8 answer).
     void OPPOADInitCallback(int code) { Run(ADInitCallback, code); }
     void OPPOGameCenterCallback(int code) { Run(GameCenterCallback, code); }
-    void OPPOADVideoCallback(int code) { Run(ADVideoCallback, code); }
     void OPPOADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
 };
 

@@ -24,12 +24,11 @@ public:
         GameCenterInit(std::move(text), std::move(callback));
     }
     void OhayooLogin(std::optional<std::string> text, SDKCallback callback) { Login(std::move(text), std::move(callback)); }
-    void OhayooADVideoPlay(std::optional<std::string> text, SDKCallback callback) { ADVideoPlay(std::move(text), std::move(callback)); }
+    void OhayooADVideoPlay(std::optional<std::string> text, long serial) { ADVideoPlay(std::move(text), serial); }
 
     // Run the kept callback of that kind with the code, when there is one (events 1, 2, 5, 7 answer).
     void OhayooADInitCallback(int code) { Run(ADInitCallback, code); }
     void OhayooGameCenterCallback(int code) { Run(GameCenterCallback, code); }
-    void OhayooADVideoCallback(int code) { Run(ADVideoCallback, code); }
     void OhayooADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
     void OhayooLoginCallback(int code) { Run(HWLoginCallback, code); }
 };

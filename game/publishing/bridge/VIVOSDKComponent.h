@@ -21,7 +21,7 @@ public:
     {
         GameCenterInit(std::move(text), std::move(callback));
     }
-    void VIVOADVideoPlay(std::optional<std::string> text, SDKCallback callback) { ADVideoPlay(std::move(text), std::move(callback)); }
+    void VIVOADVideoPlay(std::optional<std::string> text, long serial) { ADVideoPlay(std::move(text), serial); }
     void VIVOADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback)
     {
         ADInsterVideoPlay(std::move(text), std::move(callback));
@@ -30,7 +30,6 @@ public:
     // Run the kept callback of that kind with the code, when there is one (events 1, 2, 5, 8 answer).
     void VIVOADInitCallback(int code) { Run(ADInitCallback, code); }
     void VIVOGameCenterCallback(int code) { Run(GameCenterCallback, code); }
-    void VIVOADVideoCallback(int code) { Run(ADVideoCallback, code); }
     void VIVOADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
 };
 

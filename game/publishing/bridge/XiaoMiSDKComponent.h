@@ -22,12 +22,11 @@ public:
         GameCenterInit(std::move(text), std::move(callback));
     }
     void XiaoMiLogin(std::optional<std::string> text, SDKCallback callback) { Login(std::move(text), std::move(callback)); }
-    void XiaoMiADVideoPlay(std::optional<std::string> text, SDKCallback callback) { ADVideoPlay(std::move(text), std::move(callback)); }
+    void XiaoMiADVideoPlay(std::optional<std::string> text, long serial) { ADVideoPlay(std::move(text), serial); }
 
     // Run the kept callback of that kind with the code, when there is one (events 1, 2, 5, 7 answer).
     void XiaoMiADInitCallback(int code) { Run(ADInitCallback, code); }
     void XiaoMiGameCenterCallback(int code) { Run(GameCenterCallback, code); }
-    void XiaoMiADVideoCallback(int code) { Run(ADVideoCallback, code); }
     void XiaoMiADInsterVideoCallback(int code) { Run(ADInsterVideoCallback, code); }
     void XiaoMiLoginCallback(int code) { Run(HWLoginCallback, code); }
 };

@@ -4,12 +4,15 @@
 #include "tests/game/publishing/bridge/Framework.h"
 
 #include "engine/android/backend/DesktopJavaPeer.h"
+#include "engine/core/Time.h"
 #include "engine/net/Services.h"
+#include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/bridge/HONORSDKComponent.h"
 #include "game/publishing/entry/PlatformMessage.h"
 #include "tests/support/JvmEnvironment.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestApp.h"
+#include "tests/support/VideoReportCases.h"
 
 #include <gtest/gtest.h>
 
@@ -63,24 +66,36 @@ TEST_F(JniBridgeTest, StartChainFromThePlatformInformationToTheChannelsInitialis
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "CommonSDKComponent.SendGameMessageToPlatform iMsgId:102"));
 }
 
-TEST_F(JniBridgeTest, VideoReplyRunsTheNewestKeptCallbackEveryTimeItArrives)
+TEST_F(JniBridgeTest, EachVideoReportSettlesTheRequestWhoseSerialItCarries)
 {
     engine::JniAndroidSide* side = UseJavaPeer(PEER);
     ASSERT_TRUE(side);
     std::vector<std::pair<int, bool>> screen;
     side->videoScreen = [&](int id, bool showing) { screen.push_back({id, showing}); };
     BuildFramework();
-    std::vector<int> first, newest;
-    GameEntry::OPPOSDK()->OPPOADVideoPlay("slot-1", [&](int code) { first.push_back(code); });
-    GameEntry::OPPOSDK()->OPPOADVideoPlay("slot-2", [&](int code) { newest.push_back(code); });
-    EXPECT_TRUE(newest.empty()); // never inside the send
-    ASSERT_TRUE(Until([&] { return newest.size() == 2; }));
-    EXPECT_EQ(newest, (std::vector<int>{1, 1})); // one reply per send, both to the newest callback
-    EXPECT_TRUE(first.empty());
+    auto& book = AdMgr::Instance()->Requests();
+    long first = book.Open({"first", {}}, engine::Time::realtimeSinceStartup);
+    long second = book.Open({"second", {}}, engine::Time::realtimeSinceStartup);
+    GameEntry::OPPOSDK()->OPPOADVideoPlay("slot-1", first);
+    GameEntry::OPPOSDK()->OPPOADVideoPlay("slot-2", second);
+    EXPECT_EQ(book.OpenCount(), 2u); // never inside the send
+    ASSERT_TRUE(Until([&] { return book.OpenCount() == 0; }));
+    ASSERT_EQ(book.Paid().size(), 2u); // each by its own report
+    EXPECT_EQ(book.Paid()[0].serial, first);
+    EXPECT_EQ(book.Paid()[1].serial, second);
     EXPECT_EQ(screen, (std::vector<std::pair<int, bool>>{{105, true}, {105, true}, {105, false}, {105, false}}));
     auto sent = engine::DesktopJavaPeer::Received(JvmEnvironment::Vm());
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].text, "slot-2");
+    EXPECT_EQ(sent[1].serial, second);
+}
+
+// Each case of the audit makes its own app.
+class JniRewardTest : public JniTest {};
+
+TEST_F(JniRewardTest, EachReportOrderOfTheAuditPaysOnlyTheRequestItNamesThroughTheJavaVm)
+{
+    ads::ExpectEveryReportOrderToPayOnlyTheRequestItNames([](const std::string& json) { ASSERT_TRUE(UseJavaPeer(json)); });
 }
 
 TEST_F(JniBridgeTest, MalformedAndUnknownRepliesAreLoggedOrDroppedAndTheNextOneStillRuns)
@@ -88,16 +103,16 @@ TEST_F(JniBridgeTest, MalformedAndUnknownRepliesAreLoggedOrDroppedAndTheNextOneS
     ASSERT_TRUE(UseJavaPeer(PEER));
     BuildFramework();
     HONORSDKComponent* honor = engine::GameObject::Create("HONOR")->AddComponent<HONORSDKComponent>();
-    std::vector<int> video, huaweiVideo, honorLogin;
+    std::vector<int> honorLogin;
+    auto& book = AdMgr::Instance()->Requests();
     GameEntry::OPPOSDK()->OPPOCommon(OPPOSDKComponent::EVENT_ADKAIPING, "");       // 106: not JSON
     GameEntry::OPPOSDK()->OPPOCommon(OPPOSDKComponent::EVENT_OPPOLOGIN, "");       // 107: no code
     GameEntry::VIVOSDK()->VIVOCommon(ChannelSDKComponent::EVENT_ADBANNER, "banner"); // 203: no such event
     honor->HONORILogin(std::nullopt, [&](int c) { honorLogin.push_back(c); });        // 607: nobody's range
-    GameEntry::HUAWEISDK()->HUAWEIADVideoPlay("v", [&](int c) { huaweiVideo.push_back(c); });
-    GameEntry::OPPOSDK()->OPPOADVideoPlay("v", [&](int c) { video.push_back(c); });
-    ASSERT_TRUE(Until([&] { return !video.empty(); }));
-    EXPECT_EQ(video, (std::vector<int>{1}));
-    EXPECT_EQ(huaweiVideo, (std::vector<int>{0})); // a failure code goes through unchanged
+    GameEntry::HUAWEISDK()->HUAWEIADVideoPlay("v", book.Open({"huawei", {}}, engine::Time::realtimeSinceStartup));
+    GameEntry::OPPOSDK()->OPPOADVideoPlay("v", book.Open({"oppo", {}}, engine::Time::realtimeSinceStartup));
+    ASSERT_TRUE(Until([&] { return book.OpenCount() == 0; }));
+    EXPECT_EQ(ads::Endings(), (std::vector<std::string>{"closed", "paid"})); // HUAWEI reported 0, OPPO 1
     EXPECT_TRUE(honorLogin.empty());
     EXPECT_TRUE(app.log().Contains(LogLevel::Error, "not a JSON object, dropped: {oops"));
     EXPECT_TRUE(app.log().Contains(LogLevel::Error, "OPPO reply without an integer \"iPararm1\" dropped"));

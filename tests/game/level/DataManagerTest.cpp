@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/level/CoinUI.h"
 #include "game/level/DataManager.h"
+#include "game/level/GameRewards.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,47 @@ TEST(DataManager, ResetAllDataKeepsCoins)
 } // namespace
 
 namespace {
+
+TEST(DataManager, AWatchedVideosRewardIsPaidInOneDurableSaveWithOrWithoutAStoreInTheScene)
+{
+    struct Case {
+        QZR::AdFrame::Reward reward;
+        const char* key;
+        std::string stored; // after paying on top of 100 coins, 3 energy and weapons "1"
+    };
+    const Case cases[] = {
+        {GameRewards::Coins(500), "Coin", "600"},
+        {GameRewards::DoubledLevelReward(40), "Coin", "140"},
+        {GameRewards::Energy(10), "power", "13"},
+        {GameRewards::Weapon(4), "UnlockedWeapons", "1,4"},
+    };
+    for (const Case& c : cases)
+        for (bool inScene : {true, false}) {
+            SCOPED_TRACE(c.reward.Json() + (inScene ? " with a store" : " without a store"));
+            TestApp app;
+            PlayerPrefs::SetInt("Coin", 100);
+            PlayerPrefs::SetInt("power", 3);
+            PlayerPrefs::Save();
+            DataManager* store = inScene ? MakeStore() : nullptr;
+            std::vector<std::string> paid;
+            if (store) store->OnRewardPaid.Add([&](const QZR::AdFrame::Reward& r) { paid.push_back(r.kind); });
+            int commits = 0;
+            PlayerPrefs::SetCommitHook([&] { ++commits; });
+            EXPECT_TRUE(DataManager::PayReward(c.reward));
+            PlayerPrefs::SetCommitHook(nullptr);
+            EXPECT_EQ(commits, 1);
+            std::string key = c.key;
+            EXPECT_EQ(key == "UnlockedWeapons" ? PlayerPrefs::GetString(c.key) : std::to_string(PlayerPrefs::GetInt(c.key)), c.stored);
+            if (store) {
+                EXPECT_EQ(paid, std::vector<std::string>{c.reward.kind});
+                if (key == "Coin") EXPECT_EQ(std::to_string(store->Coin()), c.stored);
+            }
+        }
+    TestApp app;
+    EXPECT_FALSE(DataManager::PayReward(GameRewards::DoubleBlade())); // the shell's, not the store's
+    EXPECT_FALSE(DataManager::PayReward({"gems", 5}));
+    EXPECT_TRUE(app.log().Contains(LogLevel::Error, "DataManager: a reward of kind \"gems\" is not kept here, not paid"));
+}
 
 TEST(CoinUI, ShowsTheBalanceAndFollowsIt)
 {

@@ -42,14 +42,13 @@ TEST(AdMgr, BeforeConsentThereIsOneManagerAndEveryAdCallIsALoggedNoOp)
     EXPECT_EQ(first->gameObject()->name, "AdMgr");
     EXPECT_FALSE(AdMgr::hasInit);
     EXPECT_FALSE(AdMgr::CurSDK);
-    bool paid = false;
-    first->ShowReward([&] { paid = true; });
+    first->ShowReward(ads::CoinsOffer());
     first->ShowBanner();
     first->ShowNative(NativeType::Pause, false);
     first->LoopNative();
     EXPECT_FALSE(first->CanShowTreasure());
     app.Step(5);
-    EXPECT_FALSE(paid);
+    EXPECT_FALSE(ads::AnyPaid());
     EXPECT_TRUE(peer.SentMessages().empty());
     EXPECT_TRUE(app.log().Contains(LogLevel::Warning, "QZR_AD_Frame ShowReward ignored: the ads are not initialised"));
     // A VIVO quick-game record would record the privacy window as not needed: not before consent.
@@ -82,11 +81,10 @@ TEST(AdMgr, EachPlatformGetsItsBackEndAndOneOutsideTheTableNone)
         if (!c.backEnd) {
             EXPECT_FALSE(AdMgr::CurSDK);
             EXPECT_TRUE(app.log().Contains(LogLevel::Error, "QZR_AD_Frame no ad back-end for platform 11: no ads"));
-            bool paid = false;
-            AdMgr::Instance()->ShowReward([&] { paid = true; });
+            AdMgr::Instance()->ShowReward(ads::CoinsOffer());
             AdMgr::Instance()->ShowBanner();
             ads::DeliverReports(app);
-            EXPECT_FALSE(paid);
+            EXPECT_FALSE(ads::AnyPaid());
             continue;
         }
         ASSERT_TRUE(AdMgr::CurSDK);
@@ -112,7 +110,8 @@ TEST(AdMgr, ARecordIndexOutsideTheAssetLeavesNoBackEnd)
     EXPECT_FALSE(AdMgr::hasInit);
     EXPECT_FALSE(AdMgr::CurSDK);
     EXPECT_TRUE(app.log().Contains(LogLevel::Error, "广告参数SO.json: field \"currentParamIndex\": 3 is outside the 1 records"));
-    AdMgr::Instance()->ShowReward([] { FAIL() << "paid without a back-end"; });
+    AdMgr::Instance()->ShowReward(ads::CoinsOffer());
+    EXPECT_FALSE(ads::AnyPaid());
     app.Step(3);
 }
 
@@ -136,7 +135,7 @@ TEST(AdMgr, ThePayloadIsTheRecordAsJsonSentByPlatformWhileRequestsGoByChannel)
     AdMgr::Instance()->ShowBanner();
     AdMgr::Instance()->ShowNative(NativeType::Other, false);
     AdMgr::Instance()->ShowNative(NativeType::Result, true);
-    AdMgr::Instance()->ShowReward(nullptr);
+    AdMgr::Instance()->ShowReward({"test", {}});
     ASSERT_NE(LastSent(peer, 203), nullptr);
     EXPECT_EQ(LastSent(peer, 203)->text, "banner-slot");
     ASSERT_NE(LastSent(peer, 210), nullptr); // VIVO's native requests go on its native-view event
@@ -175,7 +174,7 @@ TEST(AdMgr, TheHuaweiTestPlatformShowsNoOtherNativeAndQuickGamesOnlyLog)
     EXPECT_FALSE(app.log().Contains("请求调用Other原生"));
     AdMgr::Instance()->ShowBanner();
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "请求调用Banner - 当前BannerID===banner-slot"));
-    AdMgr::Instance()->ShowReward(nullptr);
+    AdMgr::Instance()->ShowReward({"test", {}});
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "请求调用激励视频 - 当前RewardVideoID===video-slot"));
     AdMgr::CurSDK->ShowInsertAD();
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "请求调用插屏"));
@@ -226,15 +225,15 @@ TEST(AdMgr, EventsAreRaisedWhereTheirNamesSay)
     count(AdMgr::OnNativeShow, "NativeShow");
     count(AdMgr::OnNativeError, "NativeError");
     auto& peer = ads::StartChannelBuild(1, Platform::OppoApk);
-    AdMgr::Instance()->ShowReward(nullptr);
+    AdMgr::Instance()->ShowReward({"test", {}});
     ads::DeliverReports(app);
     peer.replies[105].code = 0;
-    AdMgr::Instance()->ShowReward(nullptr);
+    AdMgr::Instance()->ShowReward({"test", {}});
     ads::DeliverReports(app);
     AdMgr::Instance()->ShowBanner();
     AdMgr::Instance()->ShowNative(NativeType::Other, false);
     QZR::PlatformMessage::mChannel = 6; // HONOR: no ads through this back-end
-    AdMgr::Instance()->ShowReward(nullptr);
+    AdMgr::Instance()->ShowReward({"test", {}});
     AdMgr::Instance()->ShowBanner();
     AdMgr::Instance()->ShowNative(NativeType::Pause, false);
     EXPECT_EQ(raised, (std::map<std::string, int>{{"RewardShow", 2},

@@ -103,11 +103,9 @@ TEST(AdParam, ABrokenAssetIsLoggedOnceAndTurnsTheAdsAndTheReportingOff)
         go->SetActive(true);
         GameObject::Create("GameBehaviorMgr")->AddComponent<QZR::GameBehaviorMgr>();
         AdMgr::StartAfterConsent();
-
-        bool paid = false;
         for (int i = 0; i < 3; ++i) {
             auto mgr = AdMgr::Instance();
-            mgr->ShowReward([&] { paid = true; });
+            mgr->ShowReward(ads::CoinsOffer());
             mgr->ShowBanner();
             mgr->ShowNative(NativeType::Other, false);
             EXPECT_FALSE(mgr->CanShowTreasure());
@@ -126,7 +124,7 @@ TEST(AdParam, ABrokenAssetIsLoggedOnceAndTurnsTheAdsAndTheReportingOff)
         EXPECT_FALSE(AdMgr::hasInit);
         EXPECT_FALSE(AdMgr::CurSDK);
         EXPECT_FALSE(AdMgr::CurLimit);
-        EXPECT_FALSE(paid);
+        EXPECT_FALSE(ads::AnyPaid());
         EXPECT_TRUE(peer.SentMessages().empty());
         EXPECT_TRUE(services.Requests().empty());
         for (const char* key : {"PrivacyWnd", "user_uuid", "behavior_data", "ismailiang", "is_active", "game_time"})

@@ -2,9 +2,12 @@
 // the kept callbacks in a later frame, and replies that are dropped or logged.
 #include "tests/game/publishing/bridge/Framework.h"
 
+#include "engine/core/Time.h"
 #include "engine/net/Services.h"
+#include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/bridge/HONORSDKComponent.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/AdChain.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -30,24 +33,29 @@ protected:
     TestApp app;
 };
 
-TEST_F(BridgeTest, VideoReplyRunsTheNewestKeptCallbackEveryTimeItArrives)
+TEST_F(BridgeTest, AVideoReportSettlesOnlyTheRequestItNamesAndOnlyOnce)
 {
     auto& peer = UsePeer(PEER);
     BuildFramework();
-    std::vector<int> first, newest;
-    GameEntry::OPPOSDK()->OPPOADVideoPlay("slot-1", [&](int code) { first.push_back(code); });
-    GameEntry::OPPOSDK()->OPPOADVideoPlay("slot-2", [&](int code) { newest.push_back(code); });
+    auto& book = AdMgr::Instance()->Requests();
+    long first = book.Open({"first", {}}, engine::Time::realtimeSinceStartup);
+    long second = book.Open({"second", {}}, engine::Time::realtimeSinceStartup);
+    GameEntry::OPPOSDK()->OPPOADVideoPlay("slot-1", first);
+    GameEntry::OPPOSDK()->OPPOADVideoPlay("slot-2", second);
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "OPPO video play  =>slot-2"));
-    EXPECT_TRUE(newest.empty()); // never inside the send
+    EXPECT_EQ(book.OpenCount(), 2u); // never inside the send
     app.Step(3);
-    EXPECT_EQ(newest, (std::vector<int>{1, 1})); // one reply per send, both to the newest callback
-    EXPECT_TRUE(first.empty());
-    Reply(R"({"iMsgId": 105, "iPararm1": 1})");
+    ASSERT_EQ(book.Paid().size(), 2u); // each by its own report, oldest first
+    EXPECT_EQ(book.Paid()[0].serial, first);
+    EXPECT_EQ(book.Paid()[1].serial, second);
+    Reply(R"({"iMsgId": 105, "iPararm1": 1, "iSerial": 2})");
     app.Step();
-    EXPECT_EQ(newest, (std::vector<int>{1, 1, 1})); // kept after use
+    EXPECT_EQ(book.Paid().size(), 2u); // once
+    EXPECT_TRUE(app.log().Contains(LogLevel::Warning, "video report (code 1, serial 2) matches no open request, dropped"));
     ASSERT_EQ(peer.SentMessages().size(), 2u);
     EXPECT_EQ(peer.SentMessages()[1].id, 105);
     EXPECT_EQ(peer.SentMessages()[1].text, "slot-2");
+    EXPECT_EQ(peer.SentMessages()[1].serial, second);
 }
 
 TEST_F(BridgeTest, RepliesReachTheirChannelsCallbackOrAreDropped)
@@ -55,12 +63,13 @@ TEST_F(BridgeTest, RepliesReachTheirChannelsCallbackOrAreDropped)
     UsePeer(PEER);
     BuildFramework();
     HONORSDKComponent* honor = engine::GameObject::Create("HONOR")->AddComponent<HONORSDKComponent>();
-    std::vector<int> huaweiVideo, vivoBanner, honorLogin;
-    GameEntry::HUAWEISDK()->HUAWEIADVideoPlay("v", [&](int c) { huaweiVideo.push_back(c); });
+    std::vector<int> vivoBanner, honorLogin;
+    auto& book = AdMgr::Instance()->Requests();
+    GameEntry::HUAWEISDK()->HUAWEIADVideoPlay("v", book.Open({"huawei", {}}, engine::Time::realtimeSinceStartup));
     GameEntry::VIVOSDK()->VIVOCommon(ChannelSDKComponent::EVENT_ADBANNER, "banner");
     honor->HONORILogin(std::nullopt, [&](int c) { honorLogin.push_back(c); });
     app.Step(3);
-    EXPECT_EQ(huaweiVideo, (std::vector<int>{0})); // a failure code goes through unchanged
+    EXPECT_EQ(ads::Endings(), std::vector<std::string>{"closed"}); // a failure code closes the request
     EXPECT_TRUE(app.log().Contains(LogLevel::Error, "PlatformMessage.PLATFORM_VIVO No EventId:3"));
     EXPECT_TRUE(honorLogin.empty()); // 600-699 is nobody's range, and silently so
     EXPECT_EQ(app.log().Count("No EventId"), 1);
@@ -125,15 +134,17 @@ TEST_F(BridgeTest, RepliesQueuedBeforeAnUpdateAreAllHandledInItOldestFirst)
 TEST_F(BridgeTest, MalformedRepliesAreLoggedAndDroppedAndTheNextOneStillRuns)
 {
     BuildFramework();
-    std::vector<int> video;
-    GameEntry::OPPOSDK()->OPPOADVideoPlay("v", [&](int c) { video.push_back(c); });
+    auto& book = AdMgr::Instance()->Requests();
+    GameEntry::OPPOSDK()->OPPOADVideoPlay("v", book.Open({"oppo", {}}, engine::Time::realtimeSinceStartup));
     for (const char* text : {"{oops", "[105, 1]", "", "\xff", R"({"iMsgId": "105", "iPararm1": 1})",
                              R"({"iMsgId": 105})", R"({"iMsgId": 105, "iPararm1": "1"})",
+                             R"({"iMsgId": 105, "iPararm1": 1, "iSerial": "1"})", R"({"iMsgId": 105, "iPararm1": 1, "iSerial": -1})",
                              R"({"iMsgId": 99999999999, "iPararm1": 1})", R"({"iMsgId": -205, "iPararm1": 1})",
                              R"({"iMsgId": 105, "iPararm1": 7})"})
         Reply(text);
     app.Step();
-    EXPECT_EQ(video, (std::vector<int>{7}));
+    EXPECT_EQ(ads::Endings(), std::vector<std::string>{"closed"}); // by the code 7, the last
+    EXPECT_TRUE(app.log().Contains(LogLevel::Error, "OPPO video report with a broken \"iSerial\" dropped"));
     EXPECT_TRUE(app.log().Contains(LogLevel::Error, "not a JSON object, dropped: {oops"));
     EXPECT_TRUE(app.log().Contains(LogLevel::Error, "reply without an integer \"iMsgId\" dropped"));
     EXPECT_TRUE(app.log().Contains(LogLevel::Error, "OPPO reply without an integer \"iPararm1\" dropped"));
@@ -143,9 +154,9 @@ TEST_F(BridgeTest, ACallbackThatThrowsDoesNotHoldBackTheRepliesBehindIt)
 {
     BuildFramework();
     std::vector<int> init;
-    GameEntry::OPPOSDK()->OPPOADVideoPlay("v", [](int) { throw std::runtime_error("boom"); });
+    GameEntry::OPPOSDK()->OPPOGameCenterInit(std::nullopt, [](int) { throw std::runtime_error("boom"); });
     GameEntry::OPPOSDK()->OPPOADInit(std::nullopt, [&](int c) { init.push_back(c); });
-    Reply(R"({"iMsgId": 105, "iPararm1": 1})");
+    Reply(R"({"iMsgId": 102, "iPararm1": 1})");
     Reply(R"({"iMsgId": 101, "iPararm1": 1})");
     app.Step();
     EXPECT_EQ(init, (std::vector<int>{1}));
@@ -159,10 +170,12 @@ TEST_F(BridgeTest, WithoutAnAndroidActivitySendsAreSilentAndNoReplyArrives)
     EXPECT_FALSE(sdk->m_GameHelperJavaClass);
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "Platform Init com.vorpa.minigame.MessageMaster"));
     std::vector<int> got;
-    GameEntry::OPPOSDK()->OPPOADVideoPlay("v", [&](int c) { got.push_back(c); });
+    auto& book = AdMgr::Instance()->Requests();
+    GameEntry::OPPOSDK()->OPPOADVideoPlay("v", book.Open({"oppo", {}}, engine::Time::realtimeSinceStartup));
     GameEntry::HUAWEISDK()->HUAWEILogin(std::nullopt, [&](int c) { got.push_back(c); });
     app.Step(30);
     EXPECT_TRUE(got.empty());
+    EXPECT_EQ(book.OpenCount(), 1u);
     EXPECT_FALSE(app.log().Contains("SendGameMessageToPlatform"));
     EXPECT_EQ(sdk->GetPlatformInfo(), "");
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "不存在安卓对象"));

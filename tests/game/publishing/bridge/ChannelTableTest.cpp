@@ -42,11 +42,11 @@ TEST(ChannelTable, EveryRowsComponentIsPublishedAndSpeaksItsRowsIdsAndLogNames)
         auto keep = [&ran](int e) { return [&ran, e](int) { ran.push_back(e); }; };
         component->ADInitCallback = keep(1);
         component->GameCenterCallback = keep(2);
-        component->ADVideoCallback = keep(5);
         component->HWLoginCallback = keep(7);
         component->ADInsterVideoCallback = keep(8);
         std::vector<int> expected;
         for (int e = 1; e <= 12; ++e) {
+            if (e == ChannelSDKComponent::EVENT_ADVIDEO) continue; // video reports go to the ad manager
             CommonSDKHelper::Dispatch(engine::JsonValue::Parse(
                 "{\"iMsgId\": " + std::to_string(row.base + e) + ", \"iPararm1\": 1}"));
             if (row.Answers(e)) expected.push_back(e);
