@@ -5,7 +5,13 @@
 
 namespace QZR::AdFrame {
 
-void AdParamScriptObject::OnLoaded() { ActiveParam(); }
+void AdParamScriptObject::OnLoaded()
+{
+    for (size_t i = 0; i < adParams.size(); ++i)
+        adParams[i].startAllData.LimitTexts((name.empty() ? std::string(PATH) : name) + ".json: field \"adParams[" +
+                                            std::to_string(i) + "].startAllData");
+    ActiveParam();
+}
 
 const AdParam& AdParamScriptObject::GetAdParam() const
 {

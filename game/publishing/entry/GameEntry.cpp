@@ -5,6 +5,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
+#include "engine/ui/TextLimit.h"
 #include "game/publishing/bridge/ChannelTable.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
 #include "game/publishing/bridge/HUAWEISDKComponent.h"
@@ -154,6 +155,11 @@ bool GameEntry::ReadPlatformInfo(const std::string& text)
     if (auto v = info.GetInt("mChannel")) PlatformMessage::mChannel = *v; else missing("mChannel");
     if (auto v = info.GetString("mCompany")) PlatformMessage::mCompany = *v; else missing("mCompany");
     if (auto v = info.GetString("mQQ")) PlatformMessage::mQQ = *v; else missing("mQQ");
+    // Both go into the agreement's text on screen.
+    engine::TextLimit::Cut(PlatformMessage::mCompany, "the Android side's platform information, \"mCompany\"",
+                           engine::TextLimit::NAME_BYTES);
+    engine::TextLimit::Cut(PlatformMessage::mQQ, "the Android side's platform information, \"mQQ\"",
+                           engine::TextLimit::NAME_BYTES);
     return complete;
 }
 

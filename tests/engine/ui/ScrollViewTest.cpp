@@ -6,6 +6,9 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextRasterizer.h"
+
+#include <functional>
 
 using namespace engine;
 
@@ -60,6 +63,32 @@ TEST_F(ScrollView, TheContentTakesTheTextsHeightAndDragsStayBetweenTopAndEnd)
         Drag(s.drag);
         EXPECT_NEAR(scroll->NormalizedPosition(), s.position, 0.01f) << s.drag;
     }
+}
+
+TEST_F(ScrollView, TheTextIsMeasuredOncePerChangeOfTextOrWidth)
+{
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        // Laid out again in the frames after the change: once measured for the scroll view and
+        // once drawn into the label's image, or not at all.
+        uint64_t layouts;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, 0},
+        {"the text", [&] { text->text += "再一行"; }, 2},
+        {"the colour", [&] { text->color = Color::red(); }, 0},
+        {"the view's width", [&] { contentRect->sizeDelta.x = -100; }, 2},
+        {"the screen's size", [] { Screen::width = 1080, Screen::height = 1920; }, 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.change);
+        uint64_t before = TextRasterizer::LayoutCount();
+        s.apply();
+        app.Step(10);
+        EXPECT_EQ(TextRasterizer::LayoutCount() - before, s.layouts);
+    }
+    EXPECT_NEAR(contentRect->rect().height, text->GetPreferredSize(contentRect->rect().width).y, 0.5f);
 }
 
 TEST_F(ScrollView, ATextShorterThanTheViewDoesNotMove)

@@ -1,6 +1,7 @@
 #include "tests/engine/ui/UiFixture.h"
 
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLimit.h"
 #include "engine/ui/TextRasterizer.h"
 
 using namespace engine;
@@ -114,4 +115,83 @@ TEST_F(TextLabel, BadInputNeverBreaksDrawing)
     app.Step();
     EXPECT_EQ(app.log().Count("Cannot open font /nonexistent/font.ttf"), 1);
     EXPECT_TRUE(Quads().empty());
+}
+
+TEST(TextLimit, CutsAtACharacterBoundaryAndWarnsOnceNamingTheSource)
+{
+    struct Case {
+        std::string text;
+        size_t maxBytes;
+        std::string kept;
+    };
+    const std::string han = "汉"; // 3 bytes
+    const std::string emoji = "\xF0\x9F\x98\x80"; // 4 bytes
+    const Case cases[] = {
+        {"abcdef", 4, "abcd"},
+        {"abc", 4, "abc"},
+        {han + han, 4, han},
+        {han + han, 6, han + han},
+        {"a" + emoji + "b", 4, "a"},
+        {"a" + emoji + "b", 5, "a" + emoji},
+        {han, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " " + std::to_string(c.maxBytes));
+        LogCapture log;
+        std::string t = c.text;
+        bool cut = TextLimit::Cut(t, "the test's field \"x\"", c.maxBytes);
+        EXPECT_EQ(t, c.kept);
+        EXPECT_EQ(cut, c.kept.size() != c.text.size());
+        EXPECT_EQ(log.Count("Text from the test's field \"x\" is cut to"), cut ? 1 : 0);
+        EXPECT_EQ(TextRasterizer::SanitizeUtf8(t), t) << "no split character";
+    }
+}
+
+TEST_F(TextLabel, AnyTextTooLongForAFrameIsCutOnceWithTheLabelNamed)
+{
+    // A megabyte, whatever put it there: laid out as its first TextLimit::LABEL_BYTES.
+    std::string huge;
+    while (huge.size() < (1u << 20)) huge += "很长的外来文字 ";
+    Text* t = Label("", {700, 1200}, 30);
+    t->text = huge;
+    app.Step();
+    Quads();
+    EXPECT_LE(t->text.size(), TextLimit::LABEL_BYTES);
+    EXPECT_EQ(huge.compare(0, t->text.size(), t->text), 0);
+    EXPECT_EQ(TextRasterizer::SanitizeUtf8(t->text), t->text);
+    ASSERT_TRUE(t->texture());
+    EXPECT_GT(t->texture()->height, 100);
+    app.Step(3);
+    Quads();
+    EXPECT_EQ(app.log().Count("Text from the label /Canvas/label is cut to"), 1);
+}
+
+TEST_F(TextLabel, ALongParagraphBreaksAsAShortOneDoes)
+{
+    // Equal CJK advances: every full line of a paragraph holds as many characters as the first
+    // line of a short one, however far into the text it is and however wide the lines are.
+    const std::string han = "字";
+    for (int wrap : {300, 3000}) {
+        SCOPED_TRACE(wrap);
+        TextRasterRequest r;
+        r.pixelSize = 30;
+        r.wrapWidth = wrap;
+        auto heightOf = [&](size_t chars) {
+            r.text.clear();
+            for (size_t i = 0; i < chars; ++i) r.text += han;
+            int w = 0, h = 0;
+            EXPECT_TRUE(TextRasterizer::Measure(r, w, h));
+            EXPECT_LE(w, wrap);
+            return h;
+        };
+        int one = heightOf(1);
+        size_t perLine = 1;
+        while (heightOf(perLine + 1) == one) ++perLine;
+        int step = heightOf(perLine + 1) - one;
+        ASSERT_GT(step, 0);
+        for (size_t chars : {perLine * 7, perLine * 40 + 3, size_t(4000)}) {
+            size_t lines = (chars + perLine - 1) / perLine;
+            EXPECT_EQ(heightOf(chars), one + int(lines - 1) * step) << chars << " characters";
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "engine/content/Resources.h"
 #include "engine/net/Services.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/TextLimit.h"
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/ads/AdSdk.h"
@@ -143,4 +144,47 @@ TEST(AdParam, MissingAssetIsLogged)
     Resources::SetRoot(root);
     EXPECT_EQ(so, nullptr);
     EXPECT_TRUE(app.log().Contains("广告参数SO没找到"));
+}
+
+TEST(AdParam, StartPanelTextsTooLongForAFrameAreCutWithTheirField)
+{
+    // A megabyte where a company's name belongs, and a privacy text four times a label's limit.
+    std::string mib;
+    while (mib.size() < (1u << 20)) mib += "公司";
+    std::string page(4 * engine::TextLimit::LABEL_BYTES, 'x');
+    TestApp app;
+    std::string root = Resources::Root();
+    std::string dir = app.dataDir() + "/assets";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/广告参数SO.json")
+        << R"({"type": "AdParamScriptObject", "currentParamIndex": 0, "adParams": [{"platform": "VivoRpk", "startAllData": {)"
+        << R"("company": ")" << mib << R"(", "YSCompany": ")" << mib << R"(", "YSCompanyTextArea": ")" << page
+        << R"(", "accession": "沪ICP备00000000号"}}]})";
+    Resources::SetRoot(dir);
+    auto so = AdParamScriptObject::LoadBuiltIn();
+    Resources::SetRoot(root);
+    ASSERT_NE(so, nullptr);
+    const StartAllData& s = so->GetAdParam().startAllData;
+    struct Case {
+        const char* field;
+        const std::string& value;
+        size_t limit;
+        const std::string& from;
+    };
+    const Case cases[] = {
+        {"company", s.company, engine::TextLimit::NAME_BYTES, mib},
+        {"YSCompany", s.YSCompany, engine::TextLimit::NAME_BYTES, mib},
+        {"YSCompanyTextArea", s.YSCompanyTextArea, engine::TextLimit::LABEL_BYTES, page},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_LE(c.value.size(), c.limit);
+        EXPECT_GT(c.value.size(), c.limit - 4);
+        EXPECT_EQ(c.from.compare(0, c.value.size(), c.value), 0);
+        EXPECT_EQ(app.log().Count(std::string("Text from 广告参数SO.json: field \"adParams[0].startAllData.") + c.field +
+                                  "\" is cut to"),
+                  1);
+    }
+    EXPECT_EQ(s.accession, "沪ICP备00000000号");
+    EXPECT_EQ(app.log().Count("is cut to"), 3);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/net/Services.h"
+#include "engine/ui/TextLimit.h"
 #include "game/publishing/entry/PlatformMessage.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestApp.h"
@@ -147,6 +148,33 @@ TEST(GameEntry, BrokenPlatformInformationIsLoggedAndTheEntryCarriesOn)
         EXPECT_EQ(PlatformMessage::mQQ, c.qq);
         EXPECT_TRUE(Fetched(app)); // the rest of the start still runs
         EXPECT_TRUE(GameEntry::CommonSDK()->gameObject() != nullptr);
+    }
+}
+
+TEST(GameEntry, LongTextsOfThePlatformInformationAreCutWithOneWarningEach)
+{
+    // They end up in the agreement's text on screen: a megabyte of company, 100,000 digits of contact.
+    std::string company;
+    while (company.size() < (1u << 20)) company += "某某科技";
+    std::string contact(100000, '1');
+    TestApp app;
+    RemoteConfig config(R"({"hw": true})");
+    UsePeer(R"({"channel": 2, "serverType": "public_server", "company": ")" + company + R"(", "contact": ")" + contact +
+            "\"}");
+    BuildFramework();
+    app.Step();
+    EXPECT_EQ(PlatformMessage::mChannel, PlatformMessage::PLATFORM_VIVO);
+    const std::pair<const char*, std::pair<const std::string*, const std::string*>> cases[] = {
+        {"mCompany", {&PlatformMessage::mCompany, &company}}, {"mQQ", {&PlatformMessage::mQQ, &contact}}};
+    for (const auto& [member, values] : cases) {
+        SCOPED_TRACE(member);
+        const auto& [got, sent] = values;
+        EXPECT_LE(got->size(), engine::TextLimit::NAME_BYTES);
+        EXPECT_GT(got->size(), engine::TextLimit::NAME_BYTES - 4);
+        EXPECT_EQ(sent->compare(0, got->size(), *got), 0);
+        EXPECT_EQ(app.log().Count(std::string("Text from the Android side's platform information, \"") + member +
+                                  "\" is cut to"),
+                  1);
     }
 }
 
