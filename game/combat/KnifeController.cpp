@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UISystem.h"
+#include "game/combat/BladeFeel.h"
 #include "game/level/DataManager.h"
 #include "game/level/GameApp.h"
 #include "game/presentation/AudioManager.h"
@@ -20,6 +21,7 @@ void KnifeController::Reflect(Fields& f)
     f("weaponDataSO", weaponDataSO);
     f("maxDistance", maxDistance);
     f("scaleMultiplier", scaleMultiplier);
+    f("spawnAhead", spawnAhead);
     f("throwForceMultiplier", throwForceMultiplier);
     f("sizeConfig", sizeConfig);
     f("line", line);
@@ -101,7 +103,7 @@ void KnifeController::SpawnBlade(const WeaponData& weapon, Vector2 screenPoint, 
     Vector3 camPos = cam->transform()->GetPosition();
     Vector3 direction = (aim - camPos).Normalized();
 
-    GameObject* blade = Instantiate(weapon.template_, camPos, Quaternion::identity(), nullptr,
+    GameObject* blade = Instantiate(weapon.template_, camPos + direction * spawnAhead, Quaternion::identity(), nullptr,
                                     "the template of weapon " + std::to_string(weapon.id) + " \"" + weapon.name + "\"");
     if (!blade) return;
     blade->transform()->SetRotation(Quaternion::Euler(0, 0, angle));
@@ -112,5 +114,7 @@ void KnifeController::SpawnBlade(const WeaponData& weapon, Vector2 screenPoint, 
     body->interpolation = RigidbodyInterpolation::Interpolate;
     body->collisionDetectionMode = CollisionDetectionMode::Continuous;
     body->AddForce(direction * throwForceMultiplier, ForceMode::Impulse);
+    // Drawn at its size in front of the camera from the first frame on.
+    if (auto* feel = blade->GetComponent<BladeFeel>()) feel->FitToView();
     ++throwsMade;
 }

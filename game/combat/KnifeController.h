@@ -16,6 +16,7 @@ public:
     float maxDistance = 100.f;
     float scaleMultiplier = 0.1f;
     float throwForceMultiplier = 10.f;
+    float spawnAhead = 1.f; // metres in front of the camera where a blade starts, past the near plane
     std::shared_ptr<AttributeConfigSO> sizeConfig;
     engine::Ref<CreateLine> line;
     engine::Ref<engine::GameObject> lineObject;

@@ -3,6 +3,10 @@
 
 #include "engine/content/Instantiate.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "game/combat/BladeFeel.h"
+#include "game/level/DataManager.h"
 #include "game/combat/KnifeController.h"
 #include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
@@ -11,6 +15,10 @@
 #include "engine/math/Mathf.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 using namespace engine;
 
@@ -78,6 +86,65 @@ TEST_F(Thrower, SwipeAngleAndScale)
         EXPECT_GT(blades[0]->GetComponent<Rigidbody>()->GetVelocity().z, 5.f); // pushed into the scene
     }
     EXPECT_EQ(knife->throwsMade, 4);
+}
+
+// The share of the screen's height the blade's picture covers now (its meshes as drawn, at the
+// depth of the blade in front of the main camera).
+float ScreenShare(GameObject* blade)
+{
+    Camera* cam = Camera::main();
+    Transform* eye = cam->transform();
+    float depth = Vector3::Dot(blade->transform()->GetPosition() - eye->GetPosition(), eye->Forward());
+    float view = 2.f * depth * std::tan(cam->fieldOfView * 0.5f * Deg2Rad);
+    float span = 0.f;
+    for (auto* f : blade->GetComponentsInChildren<MeshFilter>()) {
+        Vector3 size = f->sharedMesh()->bounds.size(), lossy = f->transform()->GetLossyScale();
+        span = std::max({span, std::fabs(size.x * lossy.x), std::fabs(size.y * lossy.y), std::fabs(size.z * lossy.z)});
+    }
+    return depth > 0.f ? span / view : 1e9f;
+}
+
+// Every weapon, thrown small or at the largest size: from the frame it is thrown on, in front of
+// the camera, its picture never covers more than 12% of the screen's height (less than a figure's
+// height at the targets' distance), and it grows into its full size as it flies off (the largest
+// blades reach it past the nearest targets).
+TEST_F(Thrower, AThrownBladeNeverCoversTheViewAndGrowsIntoItsSize)
+{
+    auto* sizes = knife->sizeConfig.get();
+    ASSERT_NE(sizes, nullptr);
+    for (int sizeLevel : {1, sizes->maxLevel}) {
+        DataManager::Instance()->SetWeaponSizeLevel(sizeLevel);
+        for (const auto& weapon : knife->weaponDataSO->weapons) {
+            for (float swipe : {0.5f, 2.f}) {
+                SCOPED_TRACE("weapon " + std::to_string(weapon.id) + " size level " + std::to_string(sizeLevel) +
+                             " swipe " + std::to_string(swipe));
+                for (GameObject* b : Blades()) Destroy(b);
+                app->Step();
+                DataManager::Instance()->UnlockWeapon(weapon.id);
+                DataManager::Instance()->SetCurrentWeaponId(weapon.id);
+                knife->touchStartPosition = knife->touchEndPosition = {270, 480};
+                knife->ThrowSlicer(30.f, swipe);
+                auto blades = Blades();
+                ASSERT_EQ(blades.size(), 1u);
+                GameObject* blade = blades[0];
+                auto* feel = blade->GetComponent<BladeFeel>();
+                ASSERT_NE(feel, nullptr);
+                float first = ScreenShare(blade);
+                float firstScale = feel->PictureScale();
+                EXPECT_GT(first, 0.f); // it shows from the first frame
+                float largest = first;
+                for (int frame = 0; frame < 12 && blade->transform()->GetParent() == nullptr; ++frame) {
+                    app->Step();
+                    largest = std::max(largest, ScreenShare(blade));
+                }
+                EXPECT_LE(largest, 0.121f);
+                app->StepSeconds(0.4);
+                if (feel->IsStuck()) continue;
+                EXPECT_GT(feel->PictureScale(), firstScale);
+                if (sizeLevel == 1 && swipe < 1.f) EXPECT_FLOAT_EQ(feel->PictureScale(), 1.f) << "grown into its size";
+            }
+        }
+    }
 }
 
 TEST_F(Thrower, DoubleSlicerThrowsTwoBladesTheSecondTurnedBy45)
