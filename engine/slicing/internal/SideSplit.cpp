@@ -259,7 +259,7 @@ private:
 
     uint32_t GeoOfVertex(uint32_t i)
     {
-        uint32_t& g = w.vertexGeo[i];
+        uint32_t& g = w.planeGeo[w.place[i]]; // only vertices on the plane are outline points
         if (g == NONE) g = w.GeoAt(w.src->vertices[i]);
         return g;
     }
@@ -417,6 +417,7 @@ void AssignSideVertices(SliceWork& w)
     w.place.resize(w.vertexCount);
     const uint32_t onPlane = w.vertexCount - w.sideCount[UPPER] - w.sideCount[LOWER];
     for (auto& r : w.planeRemap) r.assign(onPlane, NONE);
+    w.planeGeo.assign(onPlane, NONE);
     for (int k = 0; k < 2; ++k) {
         Mesh& m = *w.piece[k];
         m.vertices.resize(w.sideCount[k]);

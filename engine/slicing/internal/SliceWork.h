@@ -42,18 +42,19 @@ struct SliceWork {
     double noise = 0; // how far float positions may stray from where they were computed
     D3 origin{0, 0, 0}, axisU{1, 0, 0}, axisV{0, 0, 1}; // 2D frame on the plane; cross(U, V) = n
 
-    // Per source vertex: distance to the plane, side (+1, -1, 0 on the plane), where it went
-    // (`place`) and its outline point (NONE until it is one).
+    // Per source vertex: distance to the plane, side (+1, -1, 0 on the plane) and where it went
+    // (`place`).
     std::vector<double> dist;
     std::vector<int8_t> side;
     uint32_t sideCount[2] = {0, 0}; // vertices strictly above, strictly below
     // A vertex strictly on one side is copied to that piece alone: its place is its index there
     // with the flag of its side (the splitter reads one word per corner). A vertex on the plane
-    // has no flag: its place indexes planeRemap, its index in each piece once a triangle uses it.
+    // has no flag: its place indexes planeRemap, its index in each piece once a triangle uses it,
+    // and planeGeo, its outline point (NONE until it is one).
     static constexpr uint32_t IN_UPPER = 1u << 30, IN_LOWER = 1u << 31, PLACE_INDEX = IN_UPPER - 1;
     std::vector<uint32_t> place;
     std::vector<uint32_t> planeRemap[2];
-    std::vector<uint32_t> vertexGeo;
+    std::vector<uint32_t> planeGeo;
     Vector3 sideMin[2], sideMax[2]; // bounds of each piece's side vertices
 
     // A crossing point: one per source edge (by vertex index), with a vertex in each piece.
@@ -91,7 +92,6 @@ struct SliceWork {
     // Forgets the crossing points and the outline of the last cut; room for about `expectedCuts`.
     void ResetOutline(size_t expectedCuts)
     {
-        vertexGeo.assign(vertexCount, NONE);
         cuts.clear();
         geos.clear();
         segs[0].clear();
