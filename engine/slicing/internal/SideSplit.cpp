@@ -188,8 +188,14 @@ private:
         const uint32_t z = v[r], p = v[(r + 1) % 3], q = v[(r + 2) % 3];
         const int kp = w.side[p] > 0 ? UPPER : LOWER, kq = 1 - kp;
         const SliceWork::Cut& x = w.cuts[CutOf(p, q)];
-        Part(kp, Vert(kp, z), Vert(kp, p), x.out[kp]);
-        Part(kq, Vert(kq, z), x.out[kq], Vert(kq, q));
+        const uint32_t zp = Vert(kp, z), zq = Vert(kq, z);
+        // Parts with two corners in one place (only a degenerate source triangle gives one) are
+        // left out: their neighbours meet without them. A corner off the plane is never where one
+        // on it is (the tolerance keeps them apart), so only the two on the plane are compared.
+        if (!Same(kp, zp, x.out[kp])) {
+            out[kp].Put(zp, Vert(kp, p), x.out[kp]);
+            out[kq].Put(zq, x.out[kq], Vert(kq, q));
+        }
         const uint32_t gz = GeoOfVertex(z);
         OnPlaneEdge(kp, x.geo, gz);
         OnPlaneEdge(kq, gz, x.geo);
@@ -205,16 +211,18 @@ private:
         const uint32_t xca = CutOf(c, l);
         const SliceWork::Cut& cab = w.cuts[xab];
         const SliceWork::Cut& cca = w.cuts[xca];
-        Part(kl, Vert(kl, l), cab.out[kl], cca.out[kl]);
         const uint32_t qa = cab.out[ko], qb = Vert(ko, b), qc = Vert(ko, c), qd = cca.out[ko];
+        // As in OneOnPlane, only corners both on the plane or both off it can share a place.
+        const bool crossingsMeet = Same(ko, qa, qd), sideMeet = Same(ko, qb, qc);
+        if (!crossingsMeet) out[kl].Put(Vert(kl, l), cab.out[kl], cca.out[kl]);
         // Split the quad along its shorter diagonal.
         const std::vector<Vector3>& pv = w.piece[ko]->vertices;
         if ((pv[qa] - pv[qc]).SqrMagnitude() <= (pv[qb] - pv[qd]).SqrMagnitude()) {
-            Part(ko, qa, qb, qc);
-            Part(ko, qa, qc, qd);
+            if (!sideMeet) out[ko].Put(qa, qb, qc);
+            if (!crossingsMeet) out[ko].Put(qa, qc, qd);
         } else {
-            Part(ko, qa, qb, qd);
-            Part(ko, qb, qc, qd);
+            if (!crossingsMeet) out[ko].Put(qa, qb, qd);
+            if (!sideMeet) out[ko].Put(qb, qc, qd);
         }
         OnPlaneEdge(kl, cab.geo, cca.geo);
         OnPlaneEdge(ko, cca.geo, cab.geo);
@@ -319,13 +327,11 @@ private:
         if (fromGeo != toGeo) w.segs[k].push_back(SliceWork::Seg{toGeo, fromGeo});
     }
 
-    // A part of a split triangle; a part with two corners in the same place (only a degenerate
-    // source triangle gives one) is left out, its neighbours meet without it.
-    [[gnu::always_inline]] void Part(int k, uint32_t a, uint32_t b, uint32_t c)
+    // Whether vertices a and b of piece k are in the same place.
+    bool Same(int k, uint32_t a, uint32_t b) const
     {
-        const std::vector<Vector3>& v = w.piece[k]->vertices;
-        if (v[a] == v[b] || v[b] == v[c] || v[a] == v[c]) return;
-        out[k].Put(a, b, c);
+        const Vector3* v = w.piece[k]->vertices.data();
+        return v[a] == v[b];
     }
 
     SliceWork& w;
