@@ -1,8 +1,11 @@
 // Cutting a mesh in two, caps and convex hulls included, on lumpy spheres of about 1k, 10k and 100k
 // triangles, and the same cuts through CGAL's polygon-mesh clipping (both sides, volume closed).
 //
-// Counters: tris_per_s (source triangles cut per second), us_per_cut (microseconds of processor
-// time per cut, caps and hulls included), allocs_per_cut (steady state, output meshes reused), watertight (share of
+// Every time here is the benchmark thread's processor time: the machine is shared, and time another
+// process spends on our core is not the cut's.
+//
+// Counters: tris_per_s (source triangles cut per second), us_per_cut (microseconds per cut, caps
+// and hulls included), allocs_per_cut (steady state, output meshes reused), watertight (share of
 // closed pieces), and on the CGAL runs ratio_vs_cgal (CGAL's time per cut over ours, same planes)
 // and cgal_closed.
 //
@@ -27,7 +30,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -157,12 +159,21 @@ std::vector<Plane> HoledPlanes()
     return planes;
 }
 
+// This thread's processor time in seconds: the machine is shared, and time another process spends
+// on our core is not the cut's.
+double ThreadSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double SecondsPerCut(const Mesh& mesh, const std::vector<Plane>& planes, engine::MeshSlicer& slicer, engine::SlicedHull& out,
                      int cuts)
 {
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     for (int i = 0; i < cuts; ++i) slicer.SliceInto(mesh, planes[size_t(i) % planes.size()], -1, out);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / cuts;
+    return (ThreadSeconds() - t0) / cuts;
 }
 
 double WatertightShare(const Mesh& mesh, const std::vector<Plane>& planes, engine::MeshSlicer& slicer, engine::SlicedHull& out)
@@ -175,23 +186,14 @@ double WatertightShare(const Mesh& mesh, const std::vector<Plane>& planes, engin
     return closed / double(planes.size());
 }
 
-// This thread's processor time in seconds: the machine is shared, and time another process spends
-// on our core is not the cut's.
-double ThreadSeconds()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // Seconds per source triangle on the 10k sphere, measured in the same run as the case it is compared with.
 double SphereSecondsPerTriangle(engine::MeshSlicer& slicer, engine::SlicedHull& out);
 
 double OursSecondsPerCut(const Setup& s, engine::MeshSlicer& slicer, engine::SlicedHull& out, int cuts)
 {
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     for (int i = 0; i < cuts; ++i) slicer.SliceInto(s.mesh, s.planes[size_t(i) % s.planes.size()], -1, out);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / cuts;
+    return (ThreadSeconds() - t0) / cuts;
 }
 
 void BM_Slice(benchmark::State& state)
@@ -231,10 +233,10 @@ void BM_CgalClip(benchmark::State& state)
         const Kernel::Point_3 at(-p.normal.x * p.distance, -p.normal.y * p.distance, -p.normal.z * p.distance);
         const Kernel::Vector_3 n(p.normal.x, p.normal.y, p.normal.z);
         SurfaceMesh upper = s.surface, lower = s.surface; // copies, not timed
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         PMP::clip(upper, Kernel::Plane_3(at, -n), CGAL::parameters::clip_volume(true));
         PMP::clip(lower, Kernel::Plane_3(at, n), CGAL::parameters::clip_volume(true));
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double seconds = ThreadSeconds() - t0;
         state.SetIterationTime(seconds);
         cgalSeconds += seconds;
         closed += (CGAL::is_closed(upper) + CGAL::is_closed(lower)) / 2.0;
@@ -268,9 +270,9 @@ void BM_HoledBlock(benchmark::State& state)
     size_t i = 0;
     double seconds = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         bool cut = slicer.SliceInto(block, planes[i++ % planes.size()], -1, out);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += ThreadSeconds() - t0;
         benchmark::DoNotOptimize(cut);
     }
     const double tris = double(block.TriangleCount());
@@ -304,9 +306,9 @@ void BM_FarFromOrigin(benchmark::State& state)
     size_t i = 0;
     double seconds = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         bool cut = slicer.SliceInto(far, planes[i++ % planes.size()], -1, out);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += ThreadSeconds() - t0;
         benchmark::DoNotOptimize(cut);
     }
     SecondsPerCut(s.mesh, s.planes, slicer, out, int(s.planes.size()));
