@@ -31,10 +31,9 @@ void AttributeConfigSO::OnLoaded()
                                                    std::to_string(sound));
             row.attributeValue = sound;
         }
-        if (row.cost < 0) {
-            ReportField(at + "cost", "a price of " + std::to_string(row.cost) + " would pay the player; using 0");
-            row.cost = 0;
-        }
+        // Kept as it is: the upgrade buttons refuse a negative price, and SpendCoin would too.
+        if (row.cost < 0)
+            ReportField(at + "cost", "a price of " + std::to_string(row.cost) + " would pay the player; this upgrade is refused");
     }
     if (int(attributeConfigs.size()) < maxLevel)
         engine::Debug::LogWarning(name + ": maxLevel " + std::to_string(maxLevel) + " but only " +

@@ -41,11 +41,11 @@ bool WeaponDataSO::UnlockWeapon(int weaponId)
     auto store = DataManager::Instance();
     switch (w->unlockType) {
     case UnlockType::Coin:
-        if (store->Coin() < w->unlockCost) return false;
+        // A negative price (reported at load) would pay the player: such a weapon is not sold.
+        if (w->unlockCost < 0 || store->Coin() < w->unlockCost) return false;
         // Paid and unlocked in one durable save.
         engine::PlayerPrefs::Transaction([&] {
-            store->SpendCoin(w->unlockCost);
-            store->UnlockWeapon(weaponId);
+            if (store->SpendCoin(w->unlockCost)) store->UnlockWeapon(weaponId);
         });
         return true;
     case UnlockType::Level:
@@ -63,7 +63,13 @@ void WeaponDataSO::OnLoaded()
 {
     // Lookups take the first record of an id; a designer should hear about the shadowed ones.
     std::set<int> seen;
-    for (const auto& w : weapons)
+    for (size_t i = 0; i < weapons.size(); ++i) {
+        const WeaponData& w = weapons[i];
         if (!seen.insert(w.id).second)
             engine::Debug::LogWarning(name + ": weapon id " + std::to_string(w.id) + " appears more than once; the first entry is used");
+        if (w.unlockType == UnlockType::Coin && w.unlockCost < 0)
+            ReportField("weapons[" + std::to_string(i) + "].unlockCost",
+                        "a price of " + std::to_string(w.unlockCost) + " would pay the player; weapon " + std::to_string(w.id) +
+                            " is not sold");
+    }
 }

@@ -210,6 +210,10 @@ bool DataManager::PayReward(const QZR::AdFrame::Reward& reward)
 
 bool DataManager::SpendCoin(int amount)
 {
+    if (amount < 0) {
+        engine::Debug::LogError("DataManager: a price of " + std::to_string(amount) + " is refused: it would pay the player");
+        return false;
+    }
     if (coin < amount) return false;
     SetCoin(ClampedBalance((long long)coin - amount));
     return true;

@@ -60,8 +60,9 @@ void UpgradeButtonUI::Refresh()
     if (levelText) levelText->text = "Lv." + std::to_string(level);
     if (level < maxLevel) {
         if (tipText) tipText->text = "升级";
-        if (costText) costText->text = std::to_string(price);
-        if (notEnoughObj) notEnoughObj->SetActive(store && store->Coin() < price);
+        // A negative price is refused (reported when the table loaded).
+        if (costText) costText->text = price < 0 ? "—" : std::to_string(price);
+        if (notEnoughObj) notEnoughObj->SetActive(store && price >= 0 && store->Coin() < price);
     } else {
         if (tipText) tipText->text = "已满级";
         if (costText) costText->text = "";
@@ -73,14 +74,13 @@ void UpgradeButtonUI::OnUpgradeClick()
 {
     int level = GetCurrentLevel();
     int price = GetUpgradeCost(level);
-    if (level >= maxLevel) return;
+    if (level >= maxLevel || price < 0) return;
     auto store = DataManager::Instance();
     if (!store) return;
     if (store->Coin() >= price) {
         // Coins spent and level raised in one durable save.
         PlayerPrefs::Transaction([&] {
-            store->SpendCoin(price);
-            SetCurrentLevel(level + 1);
+            if (store->SpendCoin(price)) SetCurrentLevel(level + 1);
         });
         Refresh();
         return;

@@ -91,7 +91,7 @@ bool WeaponButtonUI::CanUnlock(const WeaponData& data) const
     if (!store) return false;
     switch (data.unlockType) {
     case UnlockType::Ad: return true;
-    case UnlockType::Coin: return store->Coin() >= data.unlockCost;
+    case UnlockType::Coin: return data.unlockCost >= 0 && store->Coin() >= data.unlockCost; // a negative price is refused
     case UnlockType::Level: return store->GetCurrentLevel() >= data.unlockCost;
     }
     return false;

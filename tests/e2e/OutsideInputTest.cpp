@@ -10,7 +10,10 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/JsonDepth.h"
 #include "engine/net/Services.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/AttributeConfigSO.h"
+#include "game/combat/WeaponDataSO.h"
+#include "game/menus/UpgradeButtonUI.h"
 #include "game/level/DataManager.h"
 #include "game/level/EnemyConfigSO.h"
 #include "game/level/LevelDataSO.h"
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -138,8 +142,8 @@ TEST(OutsideInput, OutOfRangeContentIsReportedWithFileAndFieldAndMadeSound)
         {"Data/Enemy.json: field \"maxHealth\": a health of -3.000000 is not above 0; using 10", enemy->maxHealth == 10.f},
         {"Data/Damage.json: field \"attributeConfigs[0].attributeValue\": a value of 0.000000 is not above 0; using 1.000000",
          damage->ValueAtLevel(1) == 1.f},
-        {"Data/Damage.json: field \"attributeConfigs[1].cost\": a price of -100 would pay the player; using 0",
-         damage->attributeConfigs[1].cost == 0},
+        {"Data/Damage.json: field \"attributeConfigs[1].cost\": a price of -100 would pay the player; this upgrade is refused",
+         damage->attributeConfigs[1].cost == -100},
         {"Data/Damage.json: field \"attributeConfigs[2].attributeValue\": a value of -1.000000 is not above 0; using 15.000000",
          damage->ValueAtLevel(3) == 15.f},
     };
@@ -148,6 +152,56 @@ TEST(OutsideInput, OutOfRangeContentIsReportedWithFileAndFieldAndMadeSound)
         EXPECT_TRUE(c.holds) << c.line;
     }
     Resources::SetRoot(Resources::DefaultRoot());
+    Resources::ClearCache();
+    fs::remove_all(dir);
+}
+
+// A negative price in content would pay the player: it is reported, and every way to pay it is refused.
+TEST(OutsideInput, ANegativePriceIsNeverPaidOut)
+{
+    TestApp app;
+    fs::path dir = TestApp::MakeTempDir();
+    Write(dir / "Data/Weapons.json", R"({"type": "WeaponDataSO", "weapons": [
+        {"id": 1, "name": "a", "unlockType": "Coin", "unlockCost": 0},
+        {"id": 2, "name": "b", "unlockType": "Coin", "unlockCost": -1000}]})");
+    Write(dir / "Data/Damage.json", R"({"type": "AttributeConfigSO", "maxLevel": 3, "attributeConfigs": [
+        {"level": 1, "attributeValue": 1, "cost": 0},
+        {"level": 2, "attributeValue": 2, "cost": -5},
+        {"level": 3, "attributeValue": 3, "cost": 10}]})");
+    Resources::SetRoot(dir.string());
+    auto weapons = Resources::Load<WeaponDataSO>("Data/Weapons");
+    auto damage = Resources::Load<AttributeConfigSO>("Data/Damage");
+    Resources::SetRoot(Resources::DefaultRoot());
+    ASSERT_TRUE(weapons && damage);
+    auto* store = GameObject::Create("DataManager")->AddComponent<DataManager>();
+    store->AddCoin(500);
+    auto* button = GameObject::Create("Upgrade")->AddComponent<UpgradeButtonUI>();
+    button->attributeConfigSO = damage;
+    store->SetWeaponDamageLevel(1);
+
+    struct Case {
+        const char* what;
+        const char* line;
+        std::function<void()> buy;
+        std::function<bool()> bought;
+    };
+    const Case cases[] = {
+        {"a weapon's price", "Data/Weapons.json: field \"weapons[1].unlockCost\": a price of -1000 would pay the player; weapon 2 is not sold",
+         [&] { EXPECT_FALSE(weapons->UnlockWeapon(2)); }, [&] { return store->IsWeaponUnlocked(2); }},
+        {"an upgrade's price",
+         "Data/Damage.json: field \"attributeConfigs[1].cost\": a price of -5 would pay the player; this upgrade is refused",
+         [&] { button->OnUpgradeClick(); }, [&] { return store->GetWeaponDamageLevel() != 1; }},
+        {"a price handed to the store", "DataManager: a price of -7 is refused: it would pay the player",
+         [&] { EXPECT_FALSE(store->SpendCoin(-7)); }, [] { return false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.buy();
+        EXPECT_FALSE(c.bought());
+        EXPECT_EQ(store->Coin(), 500);
+        EXPECT_EQ(PlayerPrefs::GetInt(DataManager::COIN_KEY, -1), 500);
+        EXPECT_EQ(app.log().Count(c.line), 1) << c.line;
+    }
     Resources::ClearCache();
     fs::remove_all(dir);
 }
