@@ -191,7 +191,7 @@ bool App::Init()
 
     // --- physics: the simulation and the layer settings (before content: scenes use the layers)
     RegisterPhysicsTypes();
-    PhysicsSystem::Install(opts.assetsDir.empty() ? Resources::DefaultRoot() : opts.assetsDir);
+    bool physicsSettingsRead = PhysicsSystem::Install(opts.assetsDir.empty() ? Resources::DefaultRoot() : opts.assetsDir);
     // --- end physics
 
     // --- net/android: HTTP transfers pumped each frame, service addresses from the settings, and
@@ -233,6 +233,11 @@ bool App::Init()
     // --- game: its types, and the headless control of the game scene
     RegisterGameTypes();
     if (stopping()) return true;
+    // The game's own resource folder (it has the game scene): a level that cannot be played ends
+    // the start here, before the menu offers one.
+    if (!opts.startEmpty && opts.dumpScene.empty() && !Resources::FindFile("Scenes/Game", {".json"}).empty() &&
+        !GameControl::CheckPlayableContent(physicsSettingsRead))
+        return false;
     gameControl = std::make_unique<GameControl>(opts);
     gameControl->BeforeStartScene();
     World::Get().AddSystem(gameControl.get());

@@ -1,15 +1,21 @@
 #include "app/GameControl.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "game/combat/AttributeConfigSO.h"
+#include "game/combat/WeaponDataSO.h"
 #include "game/level/GameApp.h"
+#include "game/level/LevelDataSO.h"
 #include "game/level/LevelManager.h"
 #include "game/publishing/ads/AdMgr.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -19,6 +25,34 @@ void GameControl::BeforeStartScene()
         PlayerPrefs::SetInt("GameMode", opts.mode);
         PlayerPrefs::Save();
     }
+}
+
+bool GameControl::CheckPlayableContent(bool physicsSettingsRead)
+{
+    std::vector<std::string> missing;
+    if (!physicsSettingsRead) missing.push_back("Settings/Physics.json: the physics layers could not be read");
+    for (const char* table : {"Data/DamageTable", "Data/SizeTable"}) {
+        auto t = Resources::Load<AttributeConfigSO>(table);
+        if (!t) missing.push_back(std::string(table) + ".json: the upgrade table could not be loaded");
+        else if (t->attributeConfigs.empty()) missing.push_back(std::string(table) + ".json: \"attributeConfigs\" has no rows");
+    }
+    if (auto weapons = Resources::Load<WeaponDataSO>("Data/Weapons"); !weapons) {
+        missing.push_back("Data/Weapons.json: the weapon catalogue could not be loaded");
+    } else if (weapons->weapons.empty()) {
+        missing.push_back("Data/Weapons.json: \"weapons\" is empty");
+    } else {
+        for (size_t i = 0; i < weapons->weapons.size(); ++i)
+            if (!weapons->weapons[i].template_)
+                missing.push_back("Data/Weapons.json: weapons[" + std::to_string(i) + "] (id " +
+                                  std::to_string(weapons->weapons[i].id) + ") has no template");
+    }
+    for (const char* set : {"Data/Levels", "Data/ShanHaiLevels"}) {
+        auto levels = Resources::Load<LevelDataSO>(set);
+        if (!levels) missing.push_back(std::string(set) + ".json: the level catalogue could not be loaded");
+        else if (levels->levels.empty()) missing.push_back(std::string(set) + ".json: \"levels\" is empty");
+    }
+    for (const auto& m : missing) Debug::LogError("Cannot start: " + m);
+    return missing.empty();
 }
 
 void GameControl::EndFrame()

@@ -12,6 +12,10 @@ public:
 
     // Before the start scene loads: the mode must be stored before the shell reads it.
     void BeforeStartScene();
+    // Whether the game's content holds what no level can be played without: both upgrade tables
+    // with rows, a weapon catalogue whose every weapon has its template, levels in both level sets,
+    // the physics layers. False, after one line naming the file and what is missing, when not.
+    static bool CheckPlayableContent(bool physicsSettingsRead);
     // Fields of the summary line: coins, level, and how the run stands.
     void WriteSummary(std::string& fields) const;
 

@@ -940,10 +940,10 @@ PhysicsSystem& PhysicsSystem::Get()
 
 PhysicsSystem* PhysicsSystem::Existing() { return g_instance; }
 
-void PhysicsSystem::Install(const std::string& assetsRoot)
+bool PhysicsSystem::Install(const std::string& assetsRoot)
 {
     Get();
-    Physics::LoadSettings(assetsRoot + "/Settings/Physics.json");
+    return Physics::LoadSettings(assetsRoot + "/Settings/Physics.json");
 }
 
 void PhysicsSystem::PollInput()

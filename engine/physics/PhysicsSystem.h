@@ -28,7 +28,8 @@ public:
     // The running instance, or null when there is none.
     static PhysicsSystem* Existing();
     // Start-up: creates the instance and reads Settings/Physics.json from the resource folder.
-    static void Install(const std::string& assetsRoot);
+    // False when the settings file could not be read (the default layers are in force then).
+    static bool Install(const std::string& assetsRoot);
 
     ~PhysicsSystem() override;
 

@@ -1,6 +1,7 @@
 // Content and service input that is odd or hostile: each case gets one clear log line naming the
 // file, field or service, a sound value in place of the bad one, and the game never crashes or
 // runs on in an empty scene.
+#include "tests/support/GameProcess.h"
 #include "tests/support/TestApp.h"
 
 #include "engine/android/backend/SimulatedAndroidSide.h"
@@ -251,6 +252,72 @@ TEST(OutsideInput, AMissingOrBrokenSceneEndsTheRunWithAMessage)
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.said));
         fs::remove_all(data);
     }
+}
+
+// Content no level can be played without stops the start with status 1 and a line naming the file
+// and what is missing; the game never runs on with blades that cannot cut or levels that cannot be won.
+TEST(OutsideInput, ContentTheGameCannotPlayWithoutStopsTheStart)
+{
+    const std::string broken = "{\"type\": \"AttributeConfigSO\", ";
+    const std::string brokenPhysics = "{\"layers\": [";
+    const std::string brokenWeapons = "{\"type\": \"WeaponDataSO\", \"weapons\": [{\"id\": ";
+    const std::string noWeapons = R"({"type": "WeaponDataSO", "weapons": []})";
+    const std::string noLevels = R"({"type": "LevelDataSO", "levels": []})";
+    struct Case {
+        const char* file;
+        const std::string* text; // null: the file is missing
+        const char* said;
+    };
+    const Case cases[] = {
+        {"Data/DamageTable.json", nullptr, "Cannot start: Data/DamageTable.json: the upgrade table could not be loaded"},
+        {"Data/DamageTable.json", &broken, "Cannot start: Data/DamageTable.json: the upgrade table could not be loaded"},
+        {"Settings/Physics.json", &brokenPhysics, "Cannot start: Settings/Physics.json: the physics layers could not be read"},
+        {"Settings/Physics.json", nullptr, "Cannot start: Settings/Physics.json: the physics layers could not be read"},
+        {"Data/Weapons.json", &brokenWeapons, "Cannot start: Data/Weapons.json: the weapon catalogue could not be loaded"},
+        {"Data/Weapons.json", &noWeapons, "Cannot start: Data/Weapons.json: \"weapons\" is empty"},
+        {"Weapons/Slicer3.json", nullptr, "Cannot start: Data/Weapons.json: weapons[2] (id 3) has no template"},
+        {"Data/Levels.json", &noLevels, "Cannot start: Data/Levels.json: \"levels\" is empty"},
+    };
+    std::printf("file | how | status | line\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.text ? " broken" : " missing"));
+        AssetsCopy assets;
+        // Data and Weapons are linked as folders: a copy of their files, one of them replaced.
+        for (const char* folder : {"Data", "Weapons", "Settings"}) {
+            fs::remove(assets.root / folder);
+            fs::copy(fs::path(Resources::DefaultRoot()) / folder, assets.root / folder, fs::copy_options::recursive);
+        }
+        assets.Replace(c.file, c.text);
+        std::string data = TestApp::MakeTempDir();
+        Options o;
+        o.headless = true;
+        o.assetsDir = assets.root.string();
+        o.dataDir = data;
+        o.frames = 10;
+        LogCapture log;
+        int status = App(o).Run();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(log.Count(c.said), 1) << c.said;
+        std::printf("%s | %s | %d | %s\n", c.file, c.text ? "broken" : "missing", status, c.said);
+        fs::remove_all(data);
+    }
+    Resources::SetRoot(Resources::DefaultRoot());
+    Resources::ClearCache();
+}
+
+// The same through the executable.
+TEST(OutsideInput, TheExecutableStopsOnContentItCannotPlayWithout)
+{
+    AssetsCopy assets;
+    fs::remove(assets.root / "Data");
+    fs::copy(fs::path(Resources::DefaultRoot()) / "Data", assets.root / "Data", fs::copy_options::recursive);
+    fs::remove(assets.root / "Data/DamageTable.json");
+    std::string data = TestApp::MakeTempDir();
+    GameRun run = RunGameWithErrors("--headless --frames 10 --assets " + assets.root.string() + " --data-dir " + data);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Cannot start: Data/DamageTable.json: the upgrade table could not be loaded"), std::string::npos)
+        << run.err;
+    fs::remove_all(data);
 }
 
 TEST(OutsideInput, LogLinesAboutOutsideInputStayShortAndRepeatsAreCounted)
