@@ -74,6 +74,11 @@ bool Services::Load(const std::string& filePath)
     if (auto t = doc.find("timeoutSeconds"); t != doc.end()) {
         if (t->is_number() && t->get<double>() > 0) {
             s.timeoutSeconds = t->get<double>();
+            if (s.timeoutSeconds < MIN_TIMEOUT_SECONDS) {
+                Debug::LogWarning("Services: " + filePath + ": \"timeoutSeconds\" " + t->dump() + " is below the shortest wait of " +
+                                  std::to_string(int(MIN_TIMEOUT_SECONDS)) + " s; using that");
+                s.timeoutSeconds = MIN_TIMEOUT_SECONDS;
+            }
             if (s.timeoutSeconds > MAX_TIMEOUT_SECONDS) {
                 Debug::LogWarning("Services: " + filePath + ": \"timeoutSeconds\" " + t->dump() + " is beyond the longest wait of " +
                                   std::to_string(int(MAX_TIMEOUT_SECONDS)) + " s; using that");
@@ -121,7 +126,7 @@ double Services::TimeoutSeconds() { return Current().timeoutSeconds; }
 
 void Services::SetTimeoutSeconds(double seconds)
 {
-    if (seconds > 0) Current().timeoutSeconds = std::min(seconds, MAX_TIMEOUT_SECONDS);
+    if (seconds > 0) Current().timeoutSeconds = std::clamp(seconds, MIN_TIMEOUT_SECONDS, MAX_TIMEOUT_SECONDS);
 }
 
 } // namespace engine

@@ -32,6 +32,8 @@ public:
     static constexpr int STANDIN_PORT = 18642;
     // The longest a request may wait; longer settings are cut to it.
     static constexpr double MAX_TIMEOUT_SECONDS = 600.0;
+    // A shorter wait would fail every request before a reply could arrive.
+    static constexpr double MIN_TIMEOUT_SECONDS = 1.0;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -98,10 +99,12 @@ bool Physics::LoadSettings(const std::string& filePath)
 
     if (auto it = doc.find("gravity"); it != doc.end()) {
         const json& g = *it;
-        if (g.is_array() && g.size() == 3 && g[0].is_number() && g[1].is_number() && g[2].is_number())
-            gravity = Vector3(g[0].get<float>(), g[1].get<float>(), g[2].get<float>());
+        // Each within what a float holds (converting a larger number is undefined).
+        auto fits = [](const json& n) { return n.is_number() && std::fabs(n.get<double>()) <= 1e6; };
+        if (g.is_array() && g.size() == 3 && fits(g[0]) && fits(g[1]) && fits(g[2]))
+            gravity = Vector3(float(g[0].get<double>()), float(g[1].get<double>()), float(g[2].get<double>()));
         else
-            Debug::LogWarning(where + ": \"gravity\" must be three numbers");
+            Debug::LogWarning(where + ": \"gravity\" must be three numbers of at most 1e6");
     }
     if (auto it = doc.find("queriesHitTriggers"); it != doc.end()) {
         if (it->is_boolean()) queriesHitTriggers = it->get<bool>();

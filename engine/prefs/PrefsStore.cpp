@@ -337,6 +337,11 @@ bool PrefsStore::Load(bool createTable)
             Debug::LogWarning(std::string("Preference \"") + k + "\" has an unknown kind; reading it as " +
                               (kind == 0 ? "a whole number" : kind == 1 ? "a number" : "text"));
         }
+        if (sqlite3_column_type(st, 2 + kind) == SQLITE_NULL) {
+            // Read as 0 or "" it would look like a value the game saved.
+            Debug::LogWarning(std::string("Preference \"") + k + "\" holds no value (NULL); reading it as absent");
+            continue;
+        }
         if (kind == 0) values[k] = ClampedInt(sqlite3_column_int64(st, 2), k);
         else if (kind == 1) values[k] = ClampedFloat(sqlite3_column_double(st, 3), k);
         else {

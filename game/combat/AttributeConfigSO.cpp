@@ -2,6 +2,8 @@
 
 #include "engine/core/Debug.h"
 
+#include <cstdio>
+
 float AttributeConfigSO::ValueAtLevel(int level) const
 {
     if (attributeConfigs.empty()) {
@@ -29,6 +31,14 @@ void AttributeConfigSO::OnLoaded()
             float sound = i > 0 ? attributeConfigs[i - 1].attributeValue : 1.f;
             ReportField(at + "attributeValue", "a value of " + std::to_string(row.attributeValue) + " is not above 0; using " +
                                                    std::to_string(sound));
+            row.attributeValue = sound;
+        } else if (row.attributeValue > MAX_VALUE) {
+            // A blade that many times its size (or its damage) is no upgrade but an overflow.
+            float sound = i > 0 ? attributeConfigs[i - 1].attributeValue : 1.f;
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%g", double(row.attributeValue));
+            ReportField(at + "attributeValue", "a value of " + std::string(shown) + " is beyond " +
+                                                   std::to_string(int(MAX_VALUE)) + "; using " + std::to_string(sound));
             row.attributeValue = sound;
         }
         // Kept as it is: the upgrade buttons refuse a negative price, and SpendCoin would too.

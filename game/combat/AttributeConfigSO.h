@@ -25,6 +25,8 @@ public:
         f("attributeConfigs", attributeConfigs);
     }
     void OnLoaded() override;
+    // The largest value a row may hold (values act as factors of size and damage).
+    static constexpr float MAX_VALUE = 1000.f;
 
 private:
     mutable bool outOfTableReported = false;

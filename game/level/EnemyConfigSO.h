@@ -27,13 +27,13 @@ public:
         f("destroyDistance", destroyDistance);
         f("destroyTime", destroyTime);
     }
-    // A health of 0 or less is reported and replaced: such an enemy would die before any hit.
-    void OnLoaded() override
-    {
-        if (maxHealth > 0.f) return;
-        ReportField("maxHealth", "a health of " + std::to_string(maxHealth) + " is not above 0; using " +
-                                     std::to_string(int(DEFAULT_HEALTH)));
-        maxHealth = DEFAULT_HEALTH;
-    }
+    // A health of 0 or less is reported and replaced: such an enemy would die before any hit. A
+    // speed beyond MAX_MOVE_SPEED would leave the world in a frame, and a ranged enemy attacking
+    // more often than every MIN_ATTACK_COOLDOWN seconds would fill it with projectiles: both are
+    // reported and kept to those bounds.
+    void OnLoaded() override;
     static constexpr float DEFAULT_HEALTH = 10.f;
+    static constexpr float MAX_MOVE_SPEED = 50.f;       // world units a second
+    static constexpr float MIN_ATTACK_COOLDOWN = 0.5f;  // seconds
+    static constexpr float MAX_ATTACK_COOLDOWN = 600.f; // seconds
 };

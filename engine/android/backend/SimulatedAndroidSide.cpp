@@ -40,6 +40,9 @@ bool IsBool(const json& j) { return j.is_boolean(); }
 
 // A scripted flood would only stall the game: a few repeats show every fault.
 constexpr int MAX_REPEAT = 100;
+// The longest delay, video or interval a reply may ask for: beyond it a number would only overflow
+// the clocks it is converted to.
+constexpr double MAX_SECONDS = 3600;
 
 } // namespace
 
@@ -101,9 +104,15 @@ std::unique_ptr<SimulatedAndroidSide> SimulatedAndroidSide::FromJson(const std::
                           Member(value, "repeat", r.repeat, IsInt, at) && Member(value, "interval", r.interval, IsNumber, at) &&
                           Member(value, "echo", r.echo, IsBool, at);
                 if (!ok) continue;
-                if (r.delay < 0) r.delay = 0;
-                if (r.seconds < 0) r.seconds = 0;
-                if (r.interval < 0) r.interval = 0;
+                for (auto [field, v] : {std::pair<const char*, double*>{"delay", &r.delay}, {"seconds", &r.seconds},
+                                        {"interval", &r.interval}}) {
+                    if (*v < 0) *v = 0;
+                    if (*v > MAX_SECONDS) {
+                        Debug::LogError("Simulated Android side: " + at + ": \"" + field + "\" above " +
+                                        std::to_string(int(MAX_SECONDS)) + " s, " + std::to_string(int(MAX_SECONDS)) + " s used");
+                        *v = MAX_SECONDS;
+                    }
+                }
                 if (r.repeat < 0) r.repeat = 0;
                 if (r.repeat > MAX_REPEAT) {
                     Debug::LogError("Simulated Android side: " + at + ": \"repeat\" above " + std::to_string(MAX_REPEAT) + ", " +

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -89,7 +90,7 @@ StandInVideoScreen* StandInVideoScreen::Show(long serial, int messageId, double 
     auto* screen = root->AddComponent<StandInVideoScreen>();
     screen->serial = serial;
     screen->messageId = messageId;
-    screen->duration = seconds > 0 ? seconds : 0;
+    screen->duration = seconds > 0 ? std::min(seconds, MAX_SECONDS) : 0; // also NaN -> 0
     screen->remaining = screen->duration;
     screen->countdown = count;
     screen->progress = bar;

@@ -19,7 +19,9 @@ class StandInVideoScreen : public Component {
     ENGINE_COMPONENT(StandInVideoScreen)
 public:
     // Builds the screen above every other canvas; `serial` names the request to its side.
+    // `seconds` is kept to 0..MAX_SECONDS (a side may send anything).
     static StandInVideoScreen* Show(long serial, int messageId, double seconds);
+    static constexpr double MAX_SECONDS = 3600;
 
     long serial = 0;
     int messageId = 0;

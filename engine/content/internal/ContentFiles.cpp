@@ -89,6 +89,7 @@ std::shared_ptr<DataAsset> LoadDataAssetFile(const std::string& filePath, const 
     try {
         reader.ReadObject([&](Fields& f) { asset->Reflect(f); }, {"type"});
         asset->OnLoaded();
+        asset->FinishReports();
     } catch (const std::exception& e) {
         log.Error(std::string("loading failed: ") + e.what());
     }

@@ -29,10 +29,13 @@ std::string ContentLog::Where() const
 void ContentLog::Error(std::string_view message)
 {
     ++errors;
-    Debug::LogError(Where() + ": " + std::string(message));
+    complaints.Report(LogLevel::Error, file.empty() ? std::string("content") : file, Where() + ": " + std::string(message));
 }
 
-void ContentLog::Warning(std::string_view message) { Debug::LogWarning(Where() + ": " + std::string(message)); }
+void ContentLog::Warning(std::string_view message)
+{
+    complaints.Report(LogLevel::Warning, file.empty() ? std::string("content") : file, Where() + ": " + std::string(message));
+}
 
 std::string DemangledTypeName(const char* mangled)
 {

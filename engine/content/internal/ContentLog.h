@@ -1,6 +1,8 @@
 #pragma once
 // Where a content problem is: the file, the object path in it and the field, for every log line
 // about bad content. Engine-internal.
+#include "engine/core/ComplaintCounter.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,8 @@ public:
     std::string objectPath; // path of the object in the file, e.g. "Level/Enemy"
     std::vector<std::string> fields; // e.g. {"Weapon", "damage"} or {"items", "[2]"}
     int errors = 0;
+    // A file with thousands of alike faults gives a handful of lines and a count.
+    ComplaintCounter complaints;
 
     void Error(std::string_view message);
     void Warning(std::string_view message);

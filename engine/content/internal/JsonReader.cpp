@@ -1,5 +1,6 @@
 #include "engine/content/internal/JsonReader.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -21,6 +22,11 @@ const char* KindName(const json& j)
     default: return "an unsupported value";
     }
 }
+
+namespace {
+// A JSON number a float can hold: converting a larger one is undefined.
+bool FitsFloat(const json& j) { return j.is_number() && std::fabs(j.get<double>()) <= double(FLT_MAX); }
+} // namespace
 
 JsonReader::JsonReader(const json& node, ContentLog& log, RefSink* refs, const CloneTable* clone)
     : log(log), refs(refs), clone(clone)
@@ -85,7 +91,8 @@ void JsonReader::Value(int& v)
 
 void JsonReader::Value(float& v)
 {
-    if (Top().is_number()) v = Top().get<float>();
+    if (FitsFloat(Top())) v = float(Top().get<double>());
+    else if (Top().is_number()) log.Error("number " + Top().dump() + " is beyond the range of a float");
     else WrongKind("a number");
 }
 
@@ -101,11 +108,11 @@ bool JsonReader::Numbers(float (&out)[N], const char* const (&keys)[N], const ch
     const json& j = Top();
     if (j.is_array() && j.size() == N) {
         for (size_t i = 0; i < N; ++i)
-            if (!j[i].is_number()) {
+            if (!FitsFloat(j[i])) {
                 WrongKind(expected);
                 return false;
             }
-        for (size_t i = 0; i < N; ++i) out[i] = j[i].get<float>();
+        for (size_t i = 0; i < N; ++i) out[i] = float(j[i].get<double>());
         return true;
     }
     if (j.is_object()) {
@@ -113,14 +120,14 @@ bool JsonReader::Numbers(float (&out)[N], const char* const (&keys)[N], const ch
         for (size_t i = 0; i < N; ++i) {
             auto it = j.find(keys[i]);
             if (it == j.end()) continue;
-            if (!it->is_number()) {
+            if (!FitsFloat(*it)) {
                 WrongKind(expected);
                 return false;
             }
         }
         for (size_t i = 0; i < N; ++i) {
             auto it = j.find(keys[i]);
-            if (it != j.end()) out[i] = it->template get<float>();
+            if (it != j.end()) out[i] = float(it->template get<double>());
         }
         return true;
     }
@@ -161,11 +168,11 @@ void JsonReader::Value(Color& v)
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float a[4] = {v.r, v.g, v.b, 1.f};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) {
+            if (!FitsFloat(j[i])) {
                 WrongKind("a colour [r, g, b] or [r, g, b, a]");
                 return;
             }
-            a[i] = j[i].get<float>();
+            a[i] = float(j[i].get<double>());
         }
         v = {a[0], a[1], a[2], a[3]};
         return;

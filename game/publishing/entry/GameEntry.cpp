@@ -152,7 +152,18 @@ bool GameEntry::ReadPlatformInfo(const std::string& text)
         complete = false;
     };
     if (auto v = info.GetString("mServertype")) PlatformMessage::mServertype = *v; else missing("mServertype");
-    if (auto v = info.GetInt("mChannel")) PlatformMessage::mChannel = *v; else missing("mChannel");
+    if (auto v = info.GetInt("mChannel")) {
+        if (*v >= PlatformMessage::PLATFORM_EDITOR && *v <= PlatformMessage::PLATFORM_HONOR) {
+            PlatformMessage::mChannel = *v;
+        } else {
+            // An unknown channel would send the messages of none of them.
+            engine::Debug::LogError("GameEntry: platform information: \"mChannel\" " + std::to_string(*v) +
+                                    " is not a channel (0 to 6); using the editor channel 0");
+            PlatformMessage::mChannel = PlatformMessage::PLATFORM_EDITOR;
+        }
+    } else {
+        missing("mChannel");
+    }
     if (auto v = info.GetString("mCompany")) PlatformMessage::mCompany = *v; else missing("mCompany");
     if (auto v = info.GetString("mQQ")) PlatformMessage::mQQ = *v; else missing("mQQ");
     // Both go into the agreement's text on screen.

@@ -25,6 +25,8 @@ public:
     const std::vector<DateInfo>& GetSelectedDates() const { return selectedDates; }
 
     void Reflect(engine::Fields& f) override { f("selectedDates", selectedDates); }
+    // A date no calendar has (a month of 13, a 31st of April) is reported and left out.
+    void OnLoaded() override;
 };
 
 } // namespace QZR::AdFrame
