@@ -256,20 +256,32 @@ bool App::Init()
         World::Get().AddSystem(sampler.get());
     }
     // --- end soak
-    // Without a scene there is no game: the run ends instead of idling in an empty scene.
+    // A scene that cannot be read leaves the player on the menu (the loading scene takes them back
+    // there); only a menu that cannot be read leaves nothing to play, and ends the run with status 1.
     SceneManager::OnUnreadableScene([this](const std::string& scenePath) {
+        lastUnreadable = scenePath;
+        if (scenePath != SceneManager::ScenePathByBuildIndex(MENU_BUILD_INDEX)) return;
         if (unreadableScene.empty()) unreadableScene = scenePath;
-        Debug::LogError("Cannot go on: the scene " + scenePath + " could not be loaded");
+        Debug::LogError("Cannot go on: the menu scene " + scenePath + " could not be loaded");
         Application::Quit();
     });
     // A dump loads its scene itself, without starting one.
     if (opts.startEmpty) {
         World::Get().CreateScene("Empty", -1);
     } else if (opts.dumpScene.empty()) {
+        lastUnreadable.clear();
         bool started = opts.scene.empty() ? SceneManager::LoadSceneNow(0) : SceneManager::LoadSceneNow(opts.scene);
-        if (!started || !unreadableScene.empty()) {
-            Debug::LogError("Cannot start: the start scene could not be loaded");
-            return false;
+        if (!unreadableScene.empty()) return false; // the menu itself, logged above
+        if (!started || !lastUnreadable.empty()) {
+            std::string which = opts.scene.empty() ? "the first scene" : "the scene " + opts.scene;
+            Debug::LogError("Cannot start in " + which + ": it could not be loaded; starting in the menu");
+            if (!SceneManager::LoadSceneNow(MENU_BUILD_INDEX) || !unreadableScene.empty()) {
+                if (unreadableScene.empty())
+                    Debug::LogError("Cannot go on: the menu scene " + SceneManager::ScenePathByBuildIndex(MENU_BUILD_INDEX) +
+                                    " could not be loaded");
+                unreadableScene = SceneManager::ScenePathByBuildIndex(MENU_BUILD_INDEX);
+                return false;
+            }
         }
     }
     // --- end content

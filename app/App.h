@@ -37,8 +37,11 @@ public:
     // The scripted pointer of headless runs (tests, autoplay); null with a real input device.
     engine::ScriptedInput* Pointer() const { return scripted.get(); }
     bool Finished() const;
-    // The scene file that could not be read ("Scenes/Game"), or "" while every scene loaded.
+    // The menu scene's file when it could not be read (the run then ends with status 1), or "".
+    // Other scenes that cannot be read lead back to the menu and are not kept here.
     const std::string& UnreadableScene() const { return unreadableScene; }
+    // The menu's build index: the scene every failed load falls back to.
+    static constexpr int MENU_BUILD_INDEX = 1;
     class Autoplay* AutoplayBot() const { return autoplay.get(); }
     // The --press script (null without one).
     class PressScript* Presses() const { return pressScript.get(); }
@@ -65,6 +68,7 @@ private:
     bool initialised = false;
     // A stop request came before the start scene: the run ends without touching the store.
     bool stoppedInStartUp = false;
-    // A scene of the build could not be read: the run cannot go on and ends with status 1.
+    // The menu could not be read: the run cannot go on and ends with status 1.
     std::string unreadableScene;
+    std::string lastUnreadable; // the last scene file that could not be read, whatever it was
 };

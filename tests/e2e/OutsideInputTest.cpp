@@ -220,20 +220,26 @@ TEST(OutsideInput, TheBalanceStopsAtItsRangeInsteadOfWrapping)
 }
 
 // A first or game scene that is missing or broken ends the run with status 1 and says why.
-TEST(OutsideInput, AMissingOrBrokenSceneEndsTheRunWithAMessage)
+// A scene file that is missing or broken: the player lands on the menu with the scene named in an
+// error, and plays on; only a menu that cannot be read leaves nothing to play and ends the run
+// with status 1.
+TEST(OutsideInput, AMissingOrBrokenSceneLeadsToTheMenuAndOnlyAnUnreadableMenuEndsTheRun)
 {
     const std::string broken = "{\"objects\": [ {\"name\": ";
     const std::string notAScene = "[1, 2]";
     struct Case {
         const char* file;
         const std::string* text; // null: the file is missing
+        int status;
         const char* said;
     };
     const Case cases[] = {
-        {"Scenes/Start.json", nullptr, "Cannot start: the start scene could not be loaded"},
-        {"Scenes/Start.json", &broken, "Cannot start: the start scene could not be loaded"},
-        {"Scenes/Game.json", nullptr, "Cannot go on: the scene Scenes/Game could not be loaded"},
-        {"Scenes/Game.json", &notAScene, "Cannot go on: the scene Scenes/Game could not be loaded"},
+        {"Scenes/Start.json", nullptr, 0, "Cannot start in the first scene: it could not be loaded; starting in the menu"},
+        {"Scenes/Start.json", &broken, 0, "Cannot start in the first scene: it could not be loaded; starting in the menu"},
+        {"Scenes/Game.json", nullptr, 0, "scene 3 (\"Scenes/Game\") cannot be loaded; back to the menu"},
+        {"Scenes/Game.json", &notAScene, 0, "scene 3 (\"Scenes/Game\") cannot be loaded; back to the menu"},
+        {"Scenes/Menu.json", nullptr, 1, "Cannot go on: the menu scene Scenes/Menu could not be loaded"},
+        {"Scenes/Menu.json", &broken, 1, "Cannot go on: the menu scene Scenes/Menu could not be loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.text ? " broken" : " missing"));
@@ -247,9 +253,12 @@ TEST(OutsideInput, AMissingOrBrokenSceneEndsTheRunWithAMessage)
         o.autoplay = true; // goes through the menu into the game scene
         o.frames = 3000;
         LogCapture log;
-        int status = App(o).Run();
-        EXPECT_EQ(status, 1);
+        App run(o);
+        int status = run.Run();
+        EXPECT_EQ(status, c.status);
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.said));
+        // The run went on to its frame limit unless the menu was missing.
+        if (c.status == 0) EXPECT_EQ(run.FrameCount(), 3000);
         fs::remove_all(data);
     }
 }

@@ -1,10 +1,14 @@
 #include "tests/support/TestApp.h"
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 
 #include <cstdlib>
+#if !DARTSLICE_TESTAPP_WITHOUT_GTEST
+#include <gtest/gtest.h>
+#endif
 #include <filesystem>
 #include <unistd.h>
 
@@ -35,6 +39,16 @@ void TestApp::Start(Options options)
     options.dataDir = dir;
     app = std::make_unique<App>(options);
     app->Init();
+    CheckQuit();
+}
+
+void TestApp::CheckQuit()
+{
+#if !DARTSLICE_TESTAPP_WITHOUT_GTEST
+    if (!engine::Application::quitRequested || quitExpected || quitReported) return;
+    quitReported = true;
+    ADD_FAILURE() << "the game asked to quit (frame " << app->FrameCount() << "); call ExpectQuit() where a test expects it";
+#endif
 }
 
 TestApp::~TestApp()
@@ -55,7 +69,10 @@ void TestApp::Restart(Options options)
 
 void TestApp::Step(int n)
 {
-    for (int i = 0; i < n; ++i) app->Step();
+    for (int i = 0; i < n; ++i) {
+        app->Step();
+        CheckQuit();
+    }
 }
 
 void TestApp::StepSeconds(double seconds)
@@ -64,6 +81,7 @@ void TestApp::StepSeconds(double seconds)
     int guard = 0;
     do {
         app->Step();
+        CheckQuit();
     } while (engine::World::Get().ScaledClock() + 1e-9 < end && ++guard < 1000000);
 }
 

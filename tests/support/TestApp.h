@@ -36,11 +36,18 @@ public:
     const std::string& dataDir() const { return dir; }
     // Closes the store and the engine, then starts again on the same data folder.
     void Restart(Options options = {});
+    // The game may ask to quit in this test (a refused agreement, a menu that cannot load). Without
+    // it a quit request fails the test at the frame it is made: a game that quits where a player
+    // would go on is a fault the run would otherwise hide.
+    void ExpectQuit() { quitExpected = true; }
 
     static std::string MakeTempDir();
 
 private:
     void Start(Options options);
+    void CheckQuit();
+    bool quitExpected = false;
+    bool quitReported = false;
     std::string dir;
     bool ownsDir = false;
     std::unique_ptr<engine::LogCapture> capture;

@@ -186,6 +186,7 @@ TEST(BackKey, OnTheMenuTwoPressesWithinTwoSecondsQuit)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestApp app;
+        app.ExpectQuit(); // the way out it tests quits the game
         menus::StartMenu(app);
         Application::quitRequested = false;
         Back(app);
@@ -214,6 +215,7 @@ TEST(BackKey, MenuPagesLeaveByTheirOwnWayOut)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         TestApp app;
+        app.ExpectQuit(); // the way out it tests quits the game
         menus::StartMenu(app);
         Application::quitRequested = false;
         menus::Press(c.open);

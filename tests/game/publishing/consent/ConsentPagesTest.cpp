@@ -39,6 +39,7 @@ TEST(ConsentPages, RefusingQuitsAndSendsNothing)
     for (int channel = 0; channel <= 6; ++channel) {
         SCOPED_TRACE(channel);
         TestApp app(FirstScene(PeerJson(channel, "public_server", AllAnswer(channel))));
+        app.ExpectQuit(); // the way out it tests quits the game
         app.Step(5);
         Click(app, GameEntry::UI()->btn_no.Get());
         EXPECT_TRUE(engine::Application::quitRequested);
@@ -59,6 +60,7 @@ TEST(ConsentPages, TheBackKeyTakesEachPagesWayOut)
     {
         SCOPED_TRACE("protocol page, before the agreement: refuses");
         TestApp app(FirstScene(PeerJson(1, "public_server", AllAnswer(1))));
+        app.ExpectQuit(); // the way out it tests quits the game
         app.Step(5);
         back(app);
         EXPECT_TRUE(engine::Application::quitRequested);
@@ -69,6 +71,7 @@ TEST(ConsentPages, TheBackKeyTakesEachPagesWayOut)
     {
         SCOPED_TRACE("protocol page opened again after the agreement: closes");
         TestApp app(FirstScene(""));
+        app.ExpectQuit(); // the way out it tests quits the game
         app.Step(5);
         auto ui = GameEntry::UI();
         Click(app, ui->btn_ok.Get());
@@ -83,6 +86,7 @@ TEST(ConsentPages, TheBackKeyTakesEachPagesWayOut)
     {
         SCOPED_TRACE("HUAWEI login page: quits as BtnExit does");
         TestApp app(FirstScene(PeerJson(3, "public_server", {{301, 1}, {302, 1}, {307, 0}})));
+        app.ExpectQuit(); // the way out it tests quits the game
         app.Step(5);
         auto ui = GameEntry::UI();
         Click(app, ui->btn_ok.Get());

@@ -108,6 +108,7 @@ TEST(StartAll, AsksAfterTheAdvisoryPageAndRecordsOnlyTheAgreement)
 TEST(StartAll, ARecordedAgreementGoesOnAndRefusingTwiceQuits)
 {
     TestApp app;
+    app.ExpectQuit(); // the way out it tests quits the game
     PlayerPrefs::SetInt("veska", 1);
     StartAll* s = BuildStartAll(true);
     app.StepSeconds(2.9);
@@ -115,6 +116,7 @@ TEST(StartAll, ARecordedAgreementGoesOnAndRefusingTwiceQuits)
     ASSERT_TRUE(app.StepUntil(InMenu, 120));
 
     TestApp again;
+    again.ExpectQuit(); // the way out it tests quits the game
     StartAll* t = BuildStartAll(true);
     again.StepSeconds(3.1);
     Click(again, t->ysno.Get());
@@ -145,6 +147,7 @@ TEST(StartAll, AfterTheAgreementYSAgainAsksTheAndroidSideToShowTheTextAgain)
 TEST(StartAll, TheBackKeyOnThePrivacyPageRefusesOrCloses)
 {
     TestApp app;
+    app.ExpectQuit(); // the way out it tests quits the game
     StartAll* s = BuildStartAll(true);
     app.StepSeconds(3.1);
     ASSERT_TRUE(Shown(s->YS));
@@ -278,6 +281,7 @@ TEST(PrivacyWnd, ThePanelAndItsTextFitThePortraitAndTheLandscapeScreen)
 TEST(PrivacyWnd, TheBackKeyRefusesOrCloses)
 {
     TestApp app;
+    app.ExpectQuit(); // the way out it tests quits the game
     auto wnd = PrivacyWnd::Instance();
     ASSERT_TRUE(wnd);
     wnd->ShowPrivacy();

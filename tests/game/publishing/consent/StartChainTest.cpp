@@ -242,6 +242,7 @@ TEST(StartChain, AnAnswerAfterTheChainWentOnIsIgnored)
 TEST(StartChain, AFailedHuaweiLoginShowsItsPageWhoseButtonsRetryOrQuit)
 {
     TestApp app(FirstScene(PeerJson(3, "public_server", {{301, 1}, {302, 1}, {307, 0}})));
+    app.ExpectQuit(); // the way out it tests quits the game
     app.Step(5);
     auto ui = GameEntry::UI();
     Click(app, ui->btn_ok.Get());
