@@ -23,6 +23,7 @@ void GlowLine::Reflect(Fields& f)
     f("color", color);
     f("width", width);
     f("glowFactor", glowFactor);
+    f("additive", additive);
     f("startPoint", startPoint);
     f("endPoint", endPoint);
     f("useWorldSpace", useWorldSpace);
@@ -35,6 +36,10 @@ const std::vector<GlowLine*>& GlowLine::All() { return Enabled().Items(); }
 Color GlowLine::EffectiveColor() const { return material && !overrideMaterial ? material->color : color; }
 float GlowLine::EffectiveWidth() const { return material && !overrideMaterial ? material->lineWidth : width; }
 float GlowLine::EffectiveGlow() const { return material && !overrideMaterial ? material->glowFactor : glowFactor; }
+bool GlowLine::EffectiveAdditive() const
+{
+    return material && !overrideMaterial ? material->renderMode == RenderMode::Additive : additive;
+}
 
 Vector3 GlowLine::WorldStart() const { return useWorldSpace ? startPoint : transform()->TransformPoint(startPoint); }
 Vector3 GlowLine::WorldEnd() const { return useWorldSpace ? endPoint : transform()->TransformPoint(endPoint); }

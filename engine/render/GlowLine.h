@@ -1,7 +1,9 @@
 #pragma once
 // A glowing line between two points: a camera-facing strip with a bright core and a soft halo,
-// added onto the picture. Its look comes from the template material (colour, lineWidth,
-// glowFactor) unless overrideMaterial is set, or there is no material; then from its own fields.
+// added onto the picture (or, not additive, laid over it in its own colour, which stays visible
+// on a bright ground). Its look comes from the template material (colour, lineWidth, glowFactor,
+// and additive when its render mode is Additive) unless overrideMaterial is set, or there is no
+// material; then from its own fields.
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 
@@ -17,6 +19,7 @@ public:
     Color color{0.4f, 0.85f, 1.f, 1.f};
     float width = 0.1f;            // full width of the strip, halo included, in world units
     float glowFactor = 0.5f;       // 0: a hard line; towards 1 more halo and a thinner core
+    bool additive = true;          // false: blended over the picture, the core keeping its colour
     Vector3 startPoint;
     Vector3 endPoint{0, 0, 1};
     bool useWorldSpace = true;     // false: the points are in the object's local space
@@ -34,6 +37,7 @@ public:
     Color EffectiveColor() const;
     float EffectiveWidth() const;
     float EffectiveGlow() const;
+    bool EffectiveAdditive() const;
     Vector3 WorldStart() const;
     Vector3 WorldEnd() const;
 

@@ -420,7 +420,9 @@ void RenderSystem::CollectEffects(const Camera& cam)
         float glow = std::clamp(line->EffectiveGlow(), 0.f, 1.f);
         float core = std::clamp(1.f - glow, 0.06f, 1.f);
         float along = len / hw;
-        Vector4 params{along, core, glow, 0.6f};
+        bool additive = line->EffectiveAdditive();
+        // Added light gets a hot white core; a blended line keeps its colour there.
+        Vector4 params{along, core, glow, additive ? 0.6f : 0.1f};
         // Extended by half a width at each end so the ends come out round.
         Vector3 a0 = a - dir * hw, b0 = b + dir * hw;
         EffectVertex q[4] = {
@@ -429,7 +431,7 @@ void RenderSystem::CollectEffects(const Camera& cam)
             {b0 + side * hw, {along + 1, 1}, c, params},
             {a0 + side * hw, {-1, 1}, c, params},
         };
-        beginBatch(true);
+        beginBatch(additive);
         PushQuad(effectVertices, q);
         endBatch();
     }

@@ -28,6 +28,8 @@ void CreateLine::UpdateLine(Vector3 start, Vector3 end)
         glow->color = m_color;
         glow->width = m_lineWidth;
         glow->glowFactor = m_glowFactor;
+        // The colour is the line's own; the material says how it meets the picture.
+        glow->additive = !m_glowLineMaterial || m_glowLineMaterial->renderMode == RenderMode::Additive;
         m_line = line;
         glowLine = glow;
     }

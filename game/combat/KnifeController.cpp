@@ -22,6 +22,7 @@ void KnifeController::Reflect(Fields& f)
     f("maxDistance", maxDistance);
     f("scaleMultiplier", scaleMultiplier);
     f("spawnAhead", spawnAhead);
+    f("aimLineDepth", aimLineDepth);
     f("throwForceMultiplier", throwForceMultiplier);
     f("sizeConfig", sizeConfig);
     f("line", line);
@@ -34,9 +35,9 @@ void KnifeController::Start()
     if (lineObject) lineObject->SetActive(false);
 }
 
-Vector3 KnifeController::WorldAtDepth10(Vector2 screen) const
+Vector3 KnifeController::WorldAtAimDepth(Vector2 screen) const
 {
-    return mainCamera->ScreenToWorldPoint(screen.x, screen.y, 10.f);
+    return mainCamera->ScreenToWorldPoint(screen.x, screen.y, aimLineDepth);
 }
 
 void KnifeController::Update()
@@ -49,12 +50,12 @@ void KnifeController::Update()
         touchStartPosition = {p.x, p.y};
         isDragging = true;
         if (lineObject) lineObject->SetActive(true);
-        Vector3 start = WorldAtDepth10(touchStartPosition);
+        Vector3 start = WorldAtAimDepth(touchStartPosition);
         if (line) line->UpdateLine(start, start);
     }
     if (isDragging) {
         Vector3 p = Input::mousePosition();
-        if (line) line->UpdateLine(WorldAtDepth10(touchStartPosition), WorldAtDepth10({p.x, p.y}));
+        if (line) line->UpdateLine(WorldAtAimDepth(touchStartPosition), WorldAtAimDepth({p.x, p.y}));
     }
     if (Input::GetMouseButtonUp(0) && isDragging) {
         Vector3 p = Input::mousePosition();

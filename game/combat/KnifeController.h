@@ -16,6 +16,9 @@ public:
     float maxDistance = 100.f;
     float scaleMultiplier = 0.1f;
     float throwForceMultiplier = 10.f;
+    // Depth of the aim line in front of the camera, metres: nearer than every figure, so that none
+    // is drawn over it.
+    float aimLineDepth = 2.5f;
     float spawnAhead = 1.f; // metres in front of the camera where a blade starts, past the near plane
     std::shared_ptr<AttributeConfigSO> sizeConfig;
     engine::Ref<CreateLine> line;
@@ -37,5 +40,5 @@ public:
 
 private:
     void SpawnBlade(const WeaponData& weapon, engine::Vector2 screenPoint, float angle, float sizeFactor);
-    engine::Vector3 WorldAtDepth10(engine::Vector2 screen) const;
+    engine::Vector3 WorldAtAimDepth(engine::Vector2 screen) const;
 };

@@ -228,6 +228,31 @@ TEST_F(Offscreen, GlowLineBrightensAlongItsLengthOnly)
     ExpectPixel(At(4, H / 2), 26, 26, 26, 1, "past its end");
 }
 
+// On a bright ground an added orange line washes out to near white; a blended one keeps its
+// colour, core and halo alike.
+TEST_F(Offscreen, ABlendedGlowLineKeepsItsColourOnABrightGround)
+{
+    MakeCamera({0, 0, -5}, Color(0.96f, 0.91f, 0.72f)); // the sand road's colour
+    GameObject* go = GameObject::Create("Line");
+    auto* line = go->AddComponent<GlowLine>();
+    line->SetPositions({-1, 0, 0}, {1, 0, 0});
+    line->width = 0.4f;
+    line->glowFactor = 0.6f;
+    line->color = Color(1.f, 0.45f, 0.f, 0.95f);
+    Draw();
+    Pixel added = At(W / 2, H / 2);
+    EXPECT_GT(added.b, 170) << "added light washes out";
+    line->additive = false;
+    Draw();
+    Pixel core = At(W / 2, H / 2);
+    EXPECT_GT(core.r, 220);
+    EXPECT_LT(core.g, 150);
+    EXPECT_LT(core.b, 60) << "the core is orange, not white";
+    Pixel halo = At(W / 2, H / 2 + 2);
+    EXPECT_LT(halo.b, 175) << "beside the core the ground is tinted towards orange";
+    ExpectPixel(At(W / 2, H / 2 + 30), 245, 232, 184, 2, "the ground beside it");
+}
+
 TEST_F(Offscreen, OverlayColourTintsByItsAlphaAndRenderOffsetMovesOnlyThePicture)
 {
     MakeCamera({0, 0, -5}, Color::black());

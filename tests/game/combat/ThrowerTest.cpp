@@ -4,7 +4,9 @@
 #include "engine/content/Instantiate.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlowLine.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/combat/BladeFeel.h"
 #include "game/level/DataManager.h"
 #include "game/combat/KnifeController.h"
@@ -145,6 +147,34 @@ TEST_F(Thrower, AThrownBladeNeverCoversTheViewAndGrowsIntoItsSize)
             }
         }
     }
+}
+
+// While a swipe is held the aim line lies nearer to the camera than every figure of the level, so
+// none is drawn over it, and it meets the picture blended in its own colour (not added light,
+// which washes out to white on the sand road).
+TEST_F(Thrower, TheAimLineIsDrawnInFrontOfTheFiguresInItsOwnColour)
+{
+    app->pointer().Press({200, 500});
+    app->pointer().MoveTo({260, 480});
+    app->pointer().MoveTo({320, 460});
+    app->Step(3);
+    GlowLine* line = knife->line ? knife->line->glowLine.Get() : nullptr;
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->EffectiveAdditive());
+    Transform* eye = Camera::main()->transform();
+    auto depth = [&](Vector3 p) { return Vector3::Dot(p - eye->GetPosition(), eye->Forward()); };
+    float lineDepth = std::max(depth(line->WorldStart()), depth(line->WorldEnd()));
+    EXPECT_GT(lineDepth, Camera::main()->nearClipPlane);
+    auto figures = World::Get().FindGameObjectsWithTag("Enemy");
+    ASSERT_FALSE(figures.empty());
+    for (GameObject* e : figures)
+        for (auto* r : e->GetComponentsInChildren<MeshRenderer>()) {
+            // The nearest point of each part's picture.
+            Vector3 p = r->transform()->GetPosition();
+            EXPECT_LT(lineDepth + 1.f, depth(p)) << e->name;
+        }
+    app->pointer().Release({320, 460});
+    app->Step(2);
 }
 
 TEST_F(Thrower, DoubleSlicerThrowsTwoBladesTheSecondTurnedBy45)
