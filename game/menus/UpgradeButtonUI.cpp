@@ -12,6 +12,7 @@ void UpgradeButtonUI::Reflect(Fields& f)
 {
     f("upgradeType", upgradeType);
     f("costText", costText);
+    f("costBar", costBar);
     f("tipText", tipText);
     f("levelText", levelText);
     f("notEnoughObj", notEnoughObj);
@@ -58,6 +59,7 @@ void UpgradeButtonUI::Refresh()
     int price = GetUpgradeCost(level);
     auto store = DataManager::Instance();
     if (levelText) levelText->text = "Lv." + std::to_string(level);
+    if (costBar) costBar->SetActive(level < maxLevel);
     if (level < maxLevel) {
         if (tipText) tipText->text = "升级";
         // A negative price is refused (reported when the table loaded).

@@ -14,6 +14,7 @@ public:
 
     UpgradeType upgradeType = UpgradeType::Damage;
     engine::Ref<engine::Text> costText;
+    engine::Ref<engine::GameObject> costBar; // the bar behind the price; hidden at the top level
     engine::Ref<engine::Text> tipText;
     engine::Ref<engine::Text> levelText;
     engine::Ref<engine::GameObject> notEnoughObj;

@@ -1,4 +1,5 @@
 #include "game/menus/WeaponButtonUI.h"
+#include "game/menus/Toast.h"
 
 #include "engine/content/Fields.h"
 #include "game/level/DataManager.h"
@@ -125,6 +126,14 @@ void WeaponButtonUI::OnUnlockPress()
 {
     if (!weaponData || !weaponDataSO) return;
     const WeaponData& data = *weaponData;
+    if (!CanUnlock(data) && data.unlockType == UnlockType::Level) {
+        // Coins cannot buy a level weapon: say where it unlocks instead of offering them.
+        auto store = DataManager::Instance();
+        int level = store ? store->GetCurrentLevel() : 1;
+        Toast::showToast("到达第" + std::to_string(data.unlockCost) + "关解锁，当前第" + std::to_string(level) + "关",
+                         ToastLength::LENGTH_LONG);
+        return;
+    }
     if (!CanUnlock(data)) {
         HUDMessage offer = CoinOffer();
         Ref<WeaponButtonUI> self = this;

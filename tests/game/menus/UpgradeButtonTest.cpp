@@ -76,6 +76,8 @@ TEST(UpgradeButton, AtTheTopLevelItShowsFullAndIgnoresPresses)
     EXPECT_EQ(At(SIZE, "TipText"), "已满级");
     EXPECT_EQ(At(SIZE, "LevelText"), "Lv.8");
     EXPECT_EQ(At(SIZE, "Cost/CostText"), "");
+    EXPECT_FALSE(menus::UI(std::string(SIZE) + "/Cost")->activeSelf()) << "no empty price bar";
+    EXPECT_TRUE(menus::UI(std::string(DAMAGE) + "/Cost")->activeSelf()); // the other track still has a price
     EXPECT_FALSE(MarkerShown(SIZE));
     menus::Press(SIZE);
     EXPECT_EQ(PlayerPrefs::GetInt("WeaponSizeLevel"), 8);

@@ -3,6 +3,7 @@
 #include "tests/game/menus/MenuScene.h"
 
 #include "game/level/DataManager.h"
+#include "game/menus/Toast.h"
 #include "game/menus/WeaponGalleryUI.h"
 #include "tests/support/AdChain.h"
 
@@ -97,16 +98,19 @@ TEST(WeaponGallery, ACoinWeaponIsBoughtWithExactlyItsPriceOrOffersCoinsWhenShort
     }
 }
 
-TEST(WeaponGallery, ALevelWeaponAboveTheLevelOffersCoinsAndOnceReachedCanBeEquipped)
+// Coins cannot unlock a level weapon: its press says at which level it unlocks, with no offer.
+TEST(WeaponGallery, ALevelWeaponAboveTheLevelSaysWhereItUnlocksAndOnceReachedCanBeEquipped)
 {
     TestApp app;
     menus::StartMenu(app, [] { PlayerPrefs::SetInt("CurrentLevel", 5); });
     WeaponGalleryUI* gallery = OpenGallery(app);
 
     Tile(gallery, 6)->button->Click(); // level 10 needed
-    HUDWnd* offer = menus::ShownPrompt();
-    ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(offer->contentText->text, "是否观看广告获取500个金币？");
+    EXPECT_EQ(menus::ShownPrompt(), nullptr);
+    Toast* toast = World::Get().FindObjectOfType<Toast>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->toastText->text, "到达第10关解锁，当前第5关");
+    EXPECT_EQ(StateOf(Tile(gallery, 6)), State::Locked);
 
     WeaponButtonUI* reached = Tile(gallery, 5);
     EXPECT_EQ(StateOf(reached), State::Unlocked); // shown unlocked although not in the stored list
