@@ -107,7 +107,7 @@ void PowerPanel::Refill(int64_t now)
     int energy = PlayerPrefs::GetInt(AdMgr::Player_Power, DefaultPower);
     // At most one point per refill, and the next deadline counts from now: a long absence
     // yields one point, not one per five minutes.
-    PlayerPrefs::SetInt(AdMgr::Player_Power, std::min(energy + 1, powerMax));
+    PlayerPrefs::SetInt(AdMgr::Player_Power, int(std::min<long long>(energy + 1LL, powerMax))); // a stored INT_MAX stays in range
     nextPowerUp = now + REFILL_SECONDS;
     PlayerPrefs::SetString(NEXT_POWER_UP_KEY, std::to_string(nextPowerUp));
 }
