@@ -50,10 +50,12 @@
 #include "app/SoakSampler.h"
 #include "game/level/DataManager.h"
 #include "app/PressScript.h"
+#include "app/RunRecordHost.h"
 #include "game/GameTypes.h"
 // --- end game includes
 
 #include <csignal>
+#include <exception>
 #include <functional>
 #include <cstdio>
 #include <vector>
@@ -256,6 +258,12 @@ bool App::Init()
         World::Get().AddSystem(sampler.get());
     }
     // --- end soak
+    // --- recording: after every system and the store, before the first scene
+    if (opts.dumpScene.empty()) {
+        recordHost = std::make_unique<RunRecordHost>(opts);
+        if (!recordHost->Start() && !opts.replayFile.empty()) return false;
+    }
+    // --- end recording
     // A scene that cannot be read leaves the player on the menu (the loading scene takes them back
     // there); only a menu that cannot be read leaves nothing to play, and ends the run with status 1.
     SceneManager::OnUnreadableScene([this](const std::string& scenePath) {
@@ -291,7 +299,12 @@ bool App::Init()
 void App::Step()
 {
     // --- render: a window runs on the real clock, the others on the fixed step
-    World::Get().Frame(renderHost ? renderHost->NextFrameSeconds() : float(opts.fixedDt));
+    Step(renderHost ? renderHost->NextFrameSeconds() : float(opts.fixedDt));
+}
+
+void App::Step(float seconds)
+{
+    World::Get().Frame(recordHost ? recordHost->FrameSeconds(seconds) : seconds);
     if (renderHost) renderHost->AfterFrame(frames);
     // --- end render
     // Saves that found the file held by another process, in the order they were made.
@@ -303,6 +316,7 @@ bool App::Finished() const
 {
     if (Application::quitRequested) return true;
     if (g_stopSignal) return true;
+    if (recordHost && recordHost->Finished()) return true;
     if (opts.frames >= 0 && frames >= opts.frames) return true;
     if (opts.seconds >= 0 && World::Get().ScaledClock() + 1e-9 >= opts.seconds) return true;
     return false;
@@ -324,14 +338,25 @@ int App::Run()
         return unreadableScene.empty() ? 0 : 1;
     }
     // --- end content
-    while (!Finished()) Step();
+    bool frameError = false;
+    while (!Finished()) {
+        try {
+            Step();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("The frame ended on an error: ") + e.what());
+            frameError = true;
+            break;
+        }
+    }
     if (g_stopSignal)
         Debug::Log(std::string("Stopping on ") + (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM") +
                    (stoppedInStartUp ? " during start-up; nothing was stored" : ""));
+    if (recordHost) recordHost->End(frames, frameError);
+    bool diverged = recordHost && recordHost->Diverged();
     if (opts.summary) std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);
     Shutdown();
-    return unreadableScene.empty() ? 0 : 1;
+    return unreadableScene.empty() && !frameError && !diverged ? 0 : 1;
 }
 
 std::string App::SummaryJson() const
@@ -372,6 +397,10 @@ void App::Shutdown()
         World::Get().RemoveSystem(sampler.get());
         sampler.reset();
     }
+    if (recordHost) {
+        recordHost->End(frames, false);
+        recordHost->Stop();
+    }
     if (renderHost) renderHost->Shutdown(); // --- render: before the world goes
     // --- net: what was just reported (the last win's milestone, say) still reaches the service
     HttpSystem::Get().Drain(SHUTDOWN_HTTP_GRACE_MS);
@@ -387,5 +416,6 @@ void App::Shutdown()
     gameControl.reset(); // --- game
     autoplay.reset();    // --- game
     pressScript.reset();
+    recordHost.reset();
     scripted.reset();
 }

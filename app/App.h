@@ -24,7 +24,10 @@ public:
     bool Init();
     // One frame.
     void Step();
-    // Runs frames until quit or the frame/seconds limit.
+    // One frame of `realSeconds` (a window's uneven pace, in tests).
+    void Step(float realSeconds);
+    // Runs frames until quit or the frame/seconds limit (a replay: its recorded frames). A frame
+    // that ends on an error ends the run with status 1 and a bug report in the data folder.
     int Run();
     // Saves and tears down; also run by the destructor.
     void Shutdown();
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<class SoakSampler> sampler;     // --- soak: --sample
     std::unique_ptr<class PressScript> pressScript; // --press: scripted button presses
     std::unique_ptr<RenderHost> renderHost; // --- render: window, offscreen surface or none
+    std::unique_ptr<class RunRecordHost> recordHost; // --record, --replay and the bug report
     long frames = 0;
     bool initialised = false;
     // A stop request came before the start scene: the run ends without touching the store.

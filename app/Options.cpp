@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -55,6 +57,11 @@ std::string UsageText()
            "  --print-saves         print one line per committed save of the progress (for kill tests)\n"
            "  --sample FILE         write samples of memory and live counts to FILE as JSON\n"
            "  --sample-every N      frames between two samples (default 300)\n"
+           "  --record FILE         write the run to FILE as it happens (replayable with --replay)\n"
+           "  --replay FILE         run a recorded run again, headless unless --offscreen is given;\n"
+           "                        ends with the recorded run's summary and store (--data-dir: where)\n"
+           "  --report-on-exit      write a bug report (the last minutes of play, replayable) to the\n"
+           "                        data folder's reports/ at exit\n"
            "  --help                this text\n";
 }
 
@@ -65,10 +72,36 @@ std::string DefaultDataDir()
     return ".dartslice";
 }
 
+namespace {
+// Options that say how a run is watched, stored or stopped, not how it plays: a recording leaves
+// them out, and its replay takes them from its own command line.
+const std::set<std::string>& NotPlay()
+{
+    static const std::set<std::string> s = {"--headless", "--offscreen", "--window", "--frames", "--seconds", "--fixed-dt",
+                                            "--data-dir", "--screenshot", "--snapshot", "--summary", "--print-saves",
+                                            "--sample", "--sample-every", "--record", "--replay", "--report-on-exit",
+                                            "--help", "-h", "--dump-scene"};
+    return s;
+}
+} // namespace
+
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        const int first = i;
+        struct KeepPlayArgs {
+            Options& o;
+            char** argv;
+            const std::string& a;
+            const int& first;
+            const int& i;
+            ~KeepPlayArgs()
+            {
+                if (!NotPlay().count(a))
+                    for (int k = first; k <= i; ++k) o.playArgs.push_back(argv[k]);
+            }
+        } keep{o, argv, a, first, i};
         auto next = [&](const char*& v) {
             if (i + 1 >= argc) { error = "missing value after " + a; return false; }
             v = argv[++i];
@@ -154,6 +187,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             if (!next(v)) return false;
             o.androidFile = std::strcmp(v, "none") == 0 ? "" : v; // "none": the editor channel, as without the option
         // --- end net/android
+        // --- recording
+        } else if (a == "--record") {
+            if (!next(v)) return false;
+            o.recordFile = v;
+        } else if (a == "--replay") {
+            if (!next(v)) return false;
+            o.replayFile = v;
+        } else if (a == "--report-on-exit") {
+            o.reportOnExit = true;
+        // --- end recording
         // --- soak
         } else if (a == "--sample") {
             if (!next(v)) return false;

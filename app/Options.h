@@ -38,6 +38,13 @@ struct Options {
     std::string servicesFile;  // service addresses; default <assets>/Settings/Services.json
     std::string androidFile;   // simulated Android side's configuration; none: no Android side
     // --- end net/android
+    // --- recording: a run written as it happens, replayed exactly
+    std::string recordFile;    // --record FILE
+    std::string replayFile;    // --replay FILE
+    bool reportOnExit = false; // write the bug report (the last minutes of the recording) at exit
+    // The options as given that shape play (what a recording keeps to start its replay with).
+    std::vector<std::string> playArgs;
+    // --- end recording
     // --- soak: samples of memory and live counts into a JSON report
     std::string sampleFile;    // --sample FILE
     long sampleEvery = 300;    // frames between samples

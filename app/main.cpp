@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/RunRecordHost.h"
 
 #include <cstdio>
 
@@ -13,6 +14,14 @@ int main(int argc, char** argv)
     if (opts.help) {
         std::printf("%s", UsageText().c_str());
         return 0;
+    }
+    if (!opts.replayFile.empty()) {
+        Options replay;
+        if (!RunRecordHost::ReplayOptions(opts, replay, error)) {
+            std::fprintf(stderr, "dartslice: cannot replay: %s\n", error.c_str());
+            return 1;
+        }
+        opts = std::move(replay);
     }
     App app(opts);
     return app.Run();

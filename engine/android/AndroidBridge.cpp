@@ -40,11 +40,20 @@ void AndroidBridge::Reset()
 {
     // The side first: one whose replies come from other threads stops them as it goes.
     UseNone();
+    deliveryTap = nullptr;
+    replaying = false;
     std::lock_guard lock(queueMutex);
     queue.clear();
 }
 
 void AndroidBridge::PostMessage(std::string receiver, std::string method, std::string text)
+{
+    std::lock_guard lock(queueMutex);
+    if (replaying) return;
+    queue.push_back({std::move(receiver), std::move(method), std::move(text)});
+}
+
+void AndroidBridge::PostRecorded(std::string receiver, std::string method, std::string text)
 {
     std::lock_guard lock(queueMutex);
     queue.push_back({std::move(receiver), std::move(method), std::move(text)});
@@ -71,6 +80,7 @@ void AndroidBridge::PollInput()
 
 void AndroidBridge::Deliver(const Message& m)
 {
+    if (deliveryTap) deliveryTap(m.receiver, m.method, m.text);
     GameObject* go = World::Get().Find(m.receiver);
     if (!go) {
         Debug::LogWarning("Android message for " + Debug::Excerpt(m.receiver + "." + m.method, 120) + " dropped: no such receiver object");

@@ -9,7 +9,9 @@
 #include "engine/android/AndroidSide.h"
 #include "engine/core/System.h"
 
+#include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,6 +47,15 @@ public:
     // Drops the queue and goes back to none (engine reset).
     void Reset();
 
+    // --- recording and replay
+    // Called with each message as it is delivered (main thread, input phase); null for none.
+    using DeliveryTap = std::function<void(const std::string& receiver, const std::string& method, const std::string& text)>;
+    void SetDeliveryTap(DeliveryTap tap) { deliveryTap = std::move(tap); }
+    // Replaying: what the side posts is dropped, and only PostRecorded messages are delivered.
+    void SetReplaying(bool on) { replaying = on; }
+    // Queues a recorded message for this frame's delivery (call before the bridge's input phase).
+    void PostRecorded(std::string receiver, std::string method, std::string text);
+
 private:
     AndroidBridge();
     struct Message {
@@ -52,6 +63,8 @@ private:
     };
     void Deliver(const Message& m);
     std::unique_ptr<AndroidSide> side;
+    DeliveryTap deliveryTap;
+    std::atomic<bool> replaying{false}; // read by PostMessage on the side's threads
     mutable std::mutex queueMutex;
     std::deque<Message> queue;
 };

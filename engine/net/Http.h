@@ -39,6 +39,7 @@ struct HttpTransfer {
     std::atomic<bool> done{false};
     HttpResponse response;
     std::string url;
+    long serial = 0;               // 1, 2, ... in the order the run started its requests
     // Filled while the transfer runs (HttpSystem only).
     void* easy = nullptr;          // the curl handle
     std::string statusLine;        // the last "HTTP/..." header line, for the error text

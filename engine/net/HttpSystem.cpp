@@ -67,13 +67,16 @@ HttpSystem::~HttpSystem()
 
 std::shared_ptr<net::HttpTransfer> HttpSystem::Start(std::string url, double timeoutSeconds)
 {
+    if (replaying) return StartReplayed(std::move(url));
     auto t = std::make_shared<net::HttpTransfer>();
     t->url = std::move(url);
+    t->serial = ++started;
     CURL* easy = multi ? curl_easy_init() : nullptr;
     if (!easy) {
         t->response.connectionError = true;
         t->response.error = "HTTP client unavailable";
         t->done = true;
+        if (answerTap) answerTap(*t, true);
         return t;
     }
     // Clamped while still a double: converting an out-of-range double to an integer is undefined.
@@ -101,6 +104,7 @@ std::shared_ptr<net::HttpTransfer> HttpSystem::Start(std::string url, double tim
         t->response.connectionError = true;
         t->response.error = "HTTP client could not start the request";
         t->done = true;
+        if (answerTap) answerTap(*t, true);
         return t;
     }
     t->easy = easy;
@@ -110,6 +114,10 @@ std::shared_ptr<net::HttpTransfer> HttpSystem::Start(std::string url, double tim
 
 void HttpSystem::Pump()
 {
+    if (replaying) {
+        DropFinished();
+        return;
+    }
     if (!multi || active.empty()) return;
     auto* m = static_cast<CURLM*>(multi);
     int running = 0;
@@ -129,7 +137,10 @@ void HttpSystem::Pump()
     // Finished transfers leave; so do those whose every waiter is gone (an owner destroyed
     // mid-request): nothing is left to call back, so the transfer is cancelled.
     std::erase_if(active, [&](const std::shared_ptr<net::HttpTransfer>& t) {
-        if (t->done) return true;
+        if (t->done) {
+            if (answerTap) answerTap(*t, false);
+            return true;
+        }
         if (t.use_count() == 1) {
             Release(*t);
             return true;

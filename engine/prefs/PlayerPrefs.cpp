@@ -209,4 +209,10 @@ bool PlayerPrefs::Transaction(const std::function<void()>& changes)
     return Save();
 }
 
+std::vector<std::pair<std::string, PlayerPrefs::Value>> PlayerPrefs::Entries()
+{
+    const auto& values = Store().Values();
+    return {values.begin(), values.end()};
+}
+
 } // namespace engine

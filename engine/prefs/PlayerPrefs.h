@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -58,6 +61,11 @@ public:
     static bool Transaction(const std::function<void()>& changes);
     // A transaction is running.
     static bool InTransaction();
+
+    // Every key with its value as held now (saved or not), in key order: what a recording of a
+    // run starts from.
+    using Value = std::variant<int, float, std::string>;
+    static std::vector<std::pair<std::string, Value>> Entries();
 };
 
 } // namespace engine

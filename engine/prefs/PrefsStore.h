@@ -71,6 +71,7 @@ public:
     // Saves held in the queue beyond this are merged into the newest one, so a file held for
     // ever costs bounded memory.
     static constexpr size_t MAX_QUEUED = 64;
+    const std::map<std::string, Value, std::less<>>& Values() const { return values; }
 
 private:
     struct Commit {

@@ -2,6 +2,7 @@
 
 #include "engine/content/JsonValue.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
 
 using engine::Debug;
 using engine::PlayerPrefs;
@@ -100,10 +100,8 @@ void GameBehaviorMgr::InitUUID()
 
 std::string GameBehaviorMgr::GenerateUUID()
 {
-    std::random_device source;
-    std::uniform_int_distribution<int> pick(0, 61);
     std::string id;
-    for (int i = 0; i < UUID_LENGTH; ++i) id += CHARS[pick(source)];
+    for (int i = 0; i < UUID_LENGTH; ++i) id += CHARS[engine::Random::DeviceEntropy() % 62u];
     return id;
 }
 

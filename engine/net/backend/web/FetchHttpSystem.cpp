@@ -99,8 +99,10 @@ HttpSystem::~HttpSystem() { CancelAll(); }
 
 std::shared_ptr<net::HttpTransfer> HttpSystem::Start(std::string url, double timeoutSeconds)
 {
+    if (replaying) return StartReplayed(std::move(url));
     auto t = std::make_shared<net::HttpTransfer>();
     t->url = std::move(url);
+    t->serial = ++started;
     long timeoutMs = std::clamp(long(timeoutSeconds * 1000.0), 1L, 600000L);
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
@@ -118,6 +120,7 @@ std::shared_ptr<net::HttpTransfer> HttpSystem::Start(std::string url, double tim
         t->response.connectionError = true;
         t->response.error = "HTTP client could not start the request";
         t->done = true;
+        if (answerTap) answerTap(*t, true);
         return t;
     }
     if (!t->done) {
@@ -129,10 +132,17 @@ std::shared_ptr<net::HttpTransfer> HttpSystem::Start(std::string url, double tim
 
 void HttpSystem::Pump()
 {
+    if (replaying) {
+        DropFinished();
+        return;
+    }
     // Finished transfers leave; so do those whose every waiter is gone (the pending list holds
     // one more reference while the browser still works on it).
     std::erase_if(active, [&](const std::shared_ptr<net::HttpTransfer>& t) {
-        if (t->done) return true;
+        if (t->done) {
+            if (answerTap) answerTap(*t, false);
+            return true;
+        }
         long internal = 1 + (t->easy ? 1 : 0);
         if (t.use_count() <= internal) {
             MarkCancelled(*t);

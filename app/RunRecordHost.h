@@ -1,0 +1,47 @@
+#pragma once
+// The recording side of a run: every run is recorded (to --record FILE, and always to memory for a
+// bug report), or, with --replay FILE, runs the recorded run again instead of live input and
+// outside answers.
+#include "app/Options.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class RunRecorder;
+class RunReplayer;
+} // namespace engine
+
+class RunRecordHost {
+public:
+    // The options of a replay: those the recording was made with, with how this run is watched
+    // and stored (--offscreen, --data-dir, --summary, --screenshot, --frames) taken from `command`.
+    // A window run replays headless. False with a reason when the file cannot be replayed.
+    static bool ReplayOptions(const Options& command, Options& out, std::string& error);
+
+    explicit RunRecordHost(const Options& options);
+    ~RunRecordHost();
+    RunRecordHost(const RunRecordHost&) = delete;
+    RunRecordHost& operator=(const RunRecordHost&) = delete;
+
+    // Once the store is open and the engine's systems exist, before the first scene: starts the
+    // recording, or puts the recorded run in place (its store, clock, screen and inputs). False
+    // with a log line when a replay cannot start.
+    bool Start();
+    // The real seconds of the frame about to run (a replay's recorded one), noted for the recording.
+    float FrameSeconds(float live);
+    // A replay has run every recorded frame, or has diverged.
+    bool Finished() const;
+    bool Diverged() const;
+    // After the last frame (once; later calls do nothing): closes the recording, and writes a bug
+    // report when asked (--report-on-exit or `becauseOfError`). Returns the report's path, or "".
+    std::string End(long frames, bool becauseOfError);
+    void Stop();
+
+private:
+    std::string AssetsHash() const;
+    Options opts;
+    std::unique_ptr<engine::RunRecorder> recorder;
+    std::unique_ptr<engine::RunReplayer> replayer;
+    bool ended = false;
+};
