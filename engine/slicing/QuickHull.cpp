@@ -143,13 +143,14 @@ bool QuickHull::InitialCorners(uint32_t count, uint32_t corner[4], double& side)
                 i1 = ext[b];
             }
         }
+    // Distances from the line compared squared and times the line's length squared: no root or
+    // division per point.
     const P3 dir = Sub(pts[i1], pts[i0]);
-    const double dirLen = std::sqrt(Dot(dir, dir));
     uint32_t i2 = NONE;
-    best = eps;
+    best = eps * eps * Dot(dir, dir);
     for (uint32_t i = 0; i < count; ++i) {
         P3 c = Cross(Sub(pts[i], pts[i0]), dir);
-        double d = std::sqrt(Dot(c, c)) / dirLen;
+        double d = Dot(c, c);
         if (d > best) {
             best = d;
             i2 = i;

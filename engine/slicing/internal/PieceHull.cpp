@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::slicing {
 
@@ -45,8 +46,7 @@ void PieceHull::PickPerCell(const Vector3* vs, uint32_t count, const Bounds& b)
         inv[a] = e[a] > 0 ? float(dims[a]) / e[a] : 0.f;
     }
     const int nx = dims[0], nxy = dims[0] * dims[1];
-    cellBest.assign(CELLS, NONE);
-    cellDist.assign(CELLS, -1.f);
+    cellKey.assign(CELLS, 0);
     vertexCell.resize(count);
     vertexDist.resize(count);
     uint32_t* cells = vertexCell.data();
@@ -80,16 +80,19 @@ void PieceHull::PickPerCell(const Vector3* vs, uint32_t count, const Bounds& b)
         const float dx = p.x - c.x, dy = p.y - c.y, dz = p.z - c.z;
         dists[i] = dx * dx + dy * dy + dz * dz;
     }
+    // The farthest per cell without a branch: a distance (never negative, so its bits order as
+    // it does) above the inverted index (the first of equal ones wins), kept by the larger key.
+    uint64_t* best = cellKey.data();
     for (i = 0; i < count; ++i) {
-        const uint32_t cell = cells[i];
-        if (dists[i] > cellDist[cell]) {
-            cellDist[cell] = dists[i];
-            cellBest[cell] = i;
-        }
+        uint32_t bits;
+        std::memcpy(&bits, &dists[i], sizeof bits);
+        const uint64_t key = uint64_t(bits) << 32 | ~i;
+        uint64_t& slot = best[cells[i]];
+        slot = key > slot ? key : slot;
     }
     hullInput.clear();
-    for (uint32_t best : cellBest)
-        if (best != NONE) hullInput.push_back(vs[best]);
+    for (uint64_t key : cellKey)
+        if (key != 0) hullInput.push_back(vs[~uint32_t(key)]);
 }
 
 } // namespace engine::slicing

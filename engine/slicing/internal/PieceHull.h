@@ -20,8 +20,9 @@ private:
 
     QuickHull quickHull;
     std::vector<Vector3> hullInput;
-    std::vector<uint32_t> cellBest, vertexCell;
-    std::vector<float> cellDist, vertexDist;
+    std::vector<uint64_t> cellKey; // per cell: its farthest vertex's distance and index, 0 when empty
+    std::vector<uint32_t> vertexCell;
+    std::vector<float> vertexDist;
 };
 
 } // namespace engine::slicing
