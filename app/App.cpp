@@ -131,6 +131,7 @@ bool App::Init()
     World::Reset();
     Application::quitRequested = false;
     Application::isPaused = false;
+    Application::backgroundCauses = 0;
     unreadableScene.clear();
     Application::isHeadless = opts.headless;
     Screen::width = opts.windowWidth;

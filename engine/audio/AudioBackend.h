@@ -24,12 +24,17 @@ public:
     // Volume 0..1 of a channel, also while it plays.
     virtual void SetVolume(int channel, float volume) = 0;
     virtual bool IsChannelPlaying(int channel) const = 0;
+    // Holds every channel where it is (the app in the background) or lets them go on; a sound
+    // started while held waits too. A held channel still counts as playing.
+    virtual void SetPaused(bool paused) { held = paused; }
+    bool Paused() const { return held; }
 
 protected:
     // Makes room for `count` channels.
     virtual void GrowChannels(int count) {}
 
 private:
+    bool held = false;
     std::vector<int> freeChannels;
     int allocated = 0;
     int used = 0;

@@ -4,6 +4,7 @@
 #include "engine/audio/backend/MixerAudioBackend.h"
 #include "engine/audio/backend/NullAudioBackend.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -66,6 +67,10 @@ void AudioSystem::Track(AudioSource* source)
 
 void AudioSystem::Render()
 {
+    // In the background every sound holds where it is, and the sources' clocks with them.
+    bool held = Application::isSuspended();
+    if (held != backend->Paused()) backend->SetPaused(held);
+    if (held) return;
     // Sources may stop (and be dropped) while the list is walked.
     auto list = playingSources;
     for (auto& ref : list)

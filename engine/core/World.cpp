@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Screen.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Statics.h"
@@ -653,6 +654,8 @@ void World::Frame(float realDt)
     Time::unscaledDeltaTime = capped;
     Time::unscaledTime += capped;
     float scale = Time::timeScale < 0 ? 0.f : Time::timeScale;
+    // A covered app stands still (its real clock goes on).
+    if (Application::isSuspended()) scale = 0.f;
     if (Time::holdRemaining > 0.f) {
         Time::holdRemaining = std::max(0.f, Time::holdRemaining - capped);
         scale = 0.f;

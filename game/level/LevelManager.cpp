@@ -60,7 +60,7 @@ bool LevelManager::PlayerCanThrow() const
 {
     // A video covering the app (or the app switched away) stops everything anyway; this keeps
     // the flag honest for the frames around it.
-    if (Application::isPaused) return false;
+    if (Application::isSuspended()) return false;
     auto shell = GameApp::Instance();
     if (!shell) return false;
     return shell->IsGaming() && !shell->IsPausing() && !shell->IsWinPanelShown() && !shell->IsLosePanelShown() &&

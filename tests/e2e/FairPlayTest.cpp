@@ -1,12 +1,19 @@
 // A level in the real game scene is decided fairly: it is won only when none of its enemies is
 // alive, whatever one cut takes with it, and the first of the win and the loss decides the run.
 #include "tests/support/TestApp.h"
+#include "tests/support/AdChain.h"
 #include "tests/support/TestBlade.h"
 
+#include "engine/android/backend/StandInVideoScreen.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/backend/NullAudioBackend.h"
 #include "engine/content/Instantiate.h"
+#include "engine/core/Screen.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/combat/SlicerController.h"
@@ -14,6 +21,8 @@
 #include "game/level/GameApp.h"
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
+#include "game/prompts/HUDMgr.h"
+#include "game/prompts/HUDWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +262,71 @@ TEST(StoredLevels, ALevelBelowOneIsPlayedAndShownAsOneAndLeftStoredUntilThePlaye
         EXPECT_EQ(CommittedInt(DataManager::WEAPON_DAMAGE_LEVEL_KEY), 1);
         EXPECT_EQ(shell->levelText->text, "1"); // the won level, until the next one starts
     }
+}
+
+// A rewarded video covers the game as the channel's video covers a phone's app: the game is in the
+// background meanwhile (its time, the level's limit, the figures and its sounds stand still) and
+// goes on from where it was when the video ends. The win panel holds the limit as well.
+TEST_F(FairPlay, UnderAVideoAndOnTheWinPanelTheLevelStandsStill)
+{
+    Play();
+    // A channel build whose video is the stand-in screen, five seconds long.
+    ads::StartChannelBuildWithPeer(R"({"channel": 1, "serverType": "dev_server", "replies": {"105": {"screen": true, "seconds": 5}}})",
+                                   QZR::AdFrame::Platform::OppoApk);
+    app->StepSeconds(1);
+    ASSERT_TRUE(flow->isClockCounting());
+    // Something falling in the scene: physics stands still with the rest.
+    GameObject* box = GameObject::Create("falling box");
+    box->transform()->SetPosition({3.f, 30.f, 15.f});
+    box->AddComponent<Rigidbody>();
+    box->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    Transform* figure = box->transform();
+    int coins = DataManager::Instance()->Coin();
+
+    shell->AddCoin(); // the top bar's 500-coin offer, then its confirm button: the video
+    HUDWnd* prompt = nullptr;
+    for (HUDWnd* w : World::Get().FindObjectsOfType<HUDWnd>()) prompt = w;
+    ASSERT_NE(prompt, nullptr);
+    prompt->confirmBtn->Click();
+    ASSERT_TRUE(app->StepUntil([] { return World::Get().FindObjectOfType<StandInVideoScreen>() != nullptr; }, 120));
+    app->Step();
+    EXPECT_TRUE(Application::isSuspended());
+    float limit = flow->GetRemainingTime(), clock = Time::time;
+    Vector3 at = figure->GetPosition();
+    app->Step(60 * 3); // three seconds of the video
+    EXPECT_FLOAT_EQ(flow->GetRemainingTime(), limit);
+    EXPECT_FLOAT_EQ(Time::time, clock);
+    EXPECT_EQ(figure->GetPosition(), at);
+    EXPECT_FALSE(flow->isClockCounting());
+    ASSERT_NE(AudioSystem::Get().Null(), nullptr);
+    EXPECT_TRUE(AudioSystem::Get().Backend().Paused());
+
+    // Watched to the end: the reward, and play goes on where it stood.
+    ASSERT_TRUE(app->StepUntil([] { return World::Get().FindObjectOfType<StandInVideoScreen>() == nullptr; }, 60 * 4));
+    EXPECT_FALSE(Application::isSuspended());
+    ads::DeliverReports(*app);
+    EXPECT_EQ(DataManager::Instance()->Coin(), coins + 500);
+    // The offer stays up after its video until the player closes it (the clock waits for that too).
+    EXPECT_FALSE(flow->isClockCounting());
+    prompt->cancleBtn->Click();
+    app->Step(30); // the prompt's fade-out
+    app->StepSeconds(1);
+    EXPECT_FALSE(AudioSystem::Get().Backend().Paused());
+    EXPECT_TRUE(flow->isClockCounting());
+    EXPECT_NEAR(flow->GetRemainingTime(), limit - 1.f, 0.6f);
+    EXPECT_LT(figure->GetPosition().y, at.y);
+
+    // The win panel: the limit left at the kill stays as it was, however long the player waits.
+    KillAll(level_);
+    float atKill = flow->GetRemainingTime();
+    app->StepSeconds(2.1);
+    ASSERT_TRUE(Shown(shell->winObj));
+    app->Step(60 * 30);
+    EXPECT_FALSE(flow->isClockCounting());
+    EXPECT_FLOAT_EQ(flow->GetRemainingTime(), atKill);
+    EXPECT_FLOAT_EQ(flow->winTimeLeft(), atKill);
+    EXPECT_EQ(flow->wonReward(), flow->GetCurrentLevelDataSO()->GetLevelByIndex(1)->reward);
+    EXPECT_TRUE(Shown(shell->winObj));
 }
 
 } // namespace

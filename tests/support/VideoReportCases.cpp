@@ -77,7 +77,8 @@ const std::vector<Case>& Cases()
              r.Take(500);
              ASSERT_TRUE(r.app.StepUntil([&] { return r.Settled(1); }, 600));
              r.Take(7);
-             r.app.StepSeconds(0.6);
+             // Real time: the game's own time stands still under the video.
+             r.app.Step(36);
              r.CloseTheVideo();
              r.app.StepSeconds(3);
          },

@@ -3,6 +3,7 @@
 #include "engine/android/AndroidBridge.h"
 #include "engine/android/internal/Jni.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 
 #include <iterator>
@@ -34,10 +35,10 @@ std::string loadWarning; // what the receiver lacks, logged by Connect
 
 // What Java threads leave for the main thread besides messages (those go to AndroidBridge).
 struct Note {
-    enum Kind { Error, Warning, VideoHook, OpenScreen } kind;
+    enum Kind { Error, Warning, VideoHook, OpenScreen, ActivityPause } kind;
     std::string text;
     int id = 0;
-    bool showing = false; // VideoHook
+    bool showing = false; // VideoHook; ActivityPause: paused
     long serial = 0;      // OpenScreen
     double seconds = 0;
 };
@@ -73,6 +74,12 @@ void JNICALL SendMessageToGame(JNIEnv* env, jclass, jstring receiver, jstring me
 void JNICALL VideoScreenToGame(JNIEnv*, jclass, jint id, jboolean showing)
 {
     Leave({Note::VideoHook, {}, int(id), showing == JNI_TRUE});
+}
+
+// The activity's onPause and onResume: the game goes to the background and comes back.
+void JNICALL ActivityPausedToGame(JNIEnv*, jclass, jboolean paused)
+{
+    Leave({Note::ActivityPause, {}, 0, paused == JNI_TRUE});
 }
 
 void JNICALL OpenVideoScreenInGame(JNIEnv*, jclass, jlong serial, jint id, jdouble seconds)
@@ -131,12 +138,14 @@ bool CacheIds(JNIEnv* env, std::string& error)
         char sendName[] = "sendMessageToGame", sendSig[] = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
         char videoName[] = "videoScreenToGame", videoSig[] = "(IZ)V";
         char openName[] = "openVideoScreenInGame", openSig[] = "(JID)V";
+        char pauseName[] = "activityPausedToGame", pauseSig[] = "(Z)V";
         char warnName[] = "warnInGame", warnSig[] = "(Ljava/lang/String;)V";
         char timeName[] = "gameRealTimeNow", timeSig[] = "()D";
         char frameName[] = "gameFrameNow", frameSig[] = "()J";
         const JNINativeMethod natives[] = {{sendName, sendSig, reinterpret_cast<void*>(&SendMessageToGame)},
                                            {videoName, videoSig, reinterpret_cast<void*>(&VideoScreenToGame)},
                                            {openName, openSig, reinterpret_cast<void*>(&OpenVideoScreenInGame)},
+                                           {pauseName, pauseSig, reinterpret_cast<void*>(&ActivityPausedToGame)},
                                            {warnName, warnSig, reinterpret_cast<void*>(&WarnInGame)},
                                            {timeName, timeSig, reinterpret_cast<void*>(&GameRealTimeNow)},
                                            {frameName, frameSig, reinterpret_cast<void*>(&GameFrameNow)}};
@@ -256,8 +265,11 @@ void JniAndroidSide::Poll(double realTime, long frame)
         case Note::Error: Debug::LogError(n.text); break;
         case Note::Warning: Debug::LogWarning(n.text); break;
         case Note::VideoHook:
+            // The channel's video covers the app while it shows.
+            Application::SetBackground(Application::VIDEO, n.showing);
             if (videoScreen) videoScreen(n.id, n.showing);
             break;
+        case Note::ActivityPause: Application::SetBackground(Application::ACTIVITY, n.showing); break;
         case Note::OpenScreen:
             if (StandInVideoScreen* old = ShownVideoScreen()) old->Close(); // one screen at a time
             showing = Showing{n.serial, n.id, StandInVideoScreen::Show(n.serial, n.id, n.seconds)};

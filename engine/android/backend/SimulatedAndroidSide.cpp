@@ -2,6 +2,7 @@
 
 #include "engine/android/AndroidBridge.h"
 #include "engine/android/backend/StandInVideoScreen.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonDepth.h"
 #include "engine/core/Time.h"
@@ -135,7 +136,12 @@ void SimulatedAndroidSide::SendGameMessageToPlatform(int id, std::optional<std::
     const Reply& r = it->second;
     if (!r.screen) {
         Schedule(id, serial, r.code, r, Time::realtimeSinceStartup);
-        if (r.video && videoScreen) videoScreen(id, true);
+        if (r.video) {
+            // A scripted video covers the app until its first report is delivered (one that never
+            // reports leaves the game running).
+            if (r.repeat > 0) Application::SetBackground(Application::VIDEO, true);
+            if (videoScreen) videoScreen(id, true);
+        }
         return;
     }
     if (showing) {
@@ -183,7 +189,10 @@ void SimulatedAndroidSide::Poll(double realTime, long frame)
     for (Due& d : pending) (frame > d.sentFrame && realTime + 1e-9 >= d.at ? due : waiting).push_back(std::move(d));
     pending = std::move(waiting);
     for (Due& d : due) {
-        if (d.video && videoScreen) videoScreen(d.id, false);
+        if (d.video) {
+            Application::SetBackground(Application::VIDEO, false);
+            if (videoScreen) videoScreen(d.id, false);
+        }
         AndroidBridge::Get().PostMessage(receiver, method, std::move(d.text));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/android/AndroidBridge.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -100,6 +101,8 @@ StandInVideoScreen* StandInVideoScreen::Show(long serial, int messageId, double 
         if (self) self->Close();
     });
     screen->Refresh();
+    // As a phone's video covers the app: the game goes to the background until the video ends.
+    Application::SetBackground(Application::VIDEO, true);
     return screen;
 }
 
@@ -109,6 +112,12 @@ void StandInVideoScreen::Update()
     remaining -= Time::unscaledDeltaTime;
     Refresh();
     if (remaining <= 1e-9) Finish(1);
+}
+
+void StandInVideoScreen::OnDestroy()
+{
+    // Gone without ending (its side replaced, the world torn down): the game comes back all the same.
+    if (!finished) Application::SetBackground(Application::VIDEO, false);
 }
 
 void StandInVideoScreen::Refresh()
@@ -122,6 +131,7 @@ void StandInVideoScreen::Finish(int code)
 {
     if (finished) return;
     finished = true;
+    Application::SetBackground(Application::VIDEO, false);
     // The side may have been replaced meanwhile: a side that did not show it ignores the serial.
     AndroidBridge::Get().Side().VideoScreenEnded(serial, code);
     World::Get().Destroy(gameObject());

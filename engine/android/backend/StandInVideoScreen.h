@@ -3,7 +3,8 @@
 // over the game with a countdown, a progress bar and a close button. Watched to the end it ends
 // with code 1, closed early with code 0; either way it tells the simulated side that owns it and
 // removes itself. Counts real time, so the game's time scale (slow motion, the end screen's 0.1)
-// does not stretch the "video".
+// does not stretch the "video". While it is up the game is in the background (Application::VIDEO):
+// its scaled time stands still and its sounds hold, as on a phone under the channel's video.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -32,6 +33,7 @@ public:
     Ref<Button> closeButton;
 
     void Update() override;
+    void OnDestroy() override;
     // The close button: ends the video early (code 0).
     void Close() { Finish(0); }
 

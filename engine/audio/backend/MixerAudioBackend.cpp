@@ -91,6 +91,7 @@ void MixerAudioBackend::Play(int channel, const AudioClip& clip, float volume, b
     if (!chunk) return;
     Mix_Volume(channel, MixVolume(volume));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) Debug::LogWarning("Cannot play " + clip.name + ": " + Mix_GetError());
+    else if (Paused()) Mix_Pause(channel);
 }
 
 void MixerAudioBackend::Stop(int channel)
@@ -106,6 +107,14 @@ void MixerAudioBackend::SetVolume(int channel, float volume)
 bool MixerAudioBackend::IsChannelPlaying(int channel) const
 {
     return channel >= 0 && channel < ChannelCount() && Mix_Playing(channel) != 0;
+}
+
+void MixerAudioBackend::SetPaused(bool paused)
+{
+    if (paused == Paused()) return;
+    AudioBackend::SetPaused(paused);
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 } // namespace engine

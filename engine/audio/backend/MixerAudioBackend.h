@@ -23,6 +23,7 @@ public:
     void Stop(int channel) override;
     void SetVolume(int channel, float volume) override;
     bool IsChannelPlaying(int channel) const override;
+    void SetPaused(bool paused) override;
 
 protected:
     void GrowChannels(int count) override;

@@ -52,13 +52,13 @@ void SdlInput::Poll(PointerState& pointer, bool (&keysDown)[int(KeyCode::Count)]
         switch (e.type) {
         case SDL_QUIT: Application::Quit(); break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: Application::isPaused = true; break;
-        case SDL_APP_DIDENTERFOREGROUND: Application::isPaused = false; break;
+        case SDL_APP_DIDENTERBACKGROUND: Application::SetBackground(Application::APP, true); break;
+        case SDL_APP_DIDENTERFOREGROUND: Application::SetBackground(Application::APP, false); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                Application::isPaused = true;
+                Application::SetBackground(Application::WINDOW, true);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                Application::isPaused = false;
+                Application::SetBackground(Application::WINDOW, false);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 int ww, wh, pw, ph;
                 WindowSizes(e.window.windowID, ww, wh, pw, ph);

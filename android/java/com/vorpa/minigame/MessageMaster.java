@@ -140,6 +140,14 @@ public final class MessageMaster {
         sendMessageToGame(receiver, method, message);
     }
 
+    /**
+     * The activity's onPause (true) and onResume (false): the game goes to the background (its
+     * time stands still, its sounds hold) and comes back where it was. Any thread.
+     */
+    public void activityPaused(boolean paused) {
+        activityPausedToGame(paused);
+    }
+
     /** Tells the game that the stand-in video screen for message `id` opens or closes. */
     public void showVideoScreen(int id, boolean showing) {
         post(() -> videoScreenToGame(id, showing));
@@ -203,6 +211,8 @@ public final class MessageMaster {
     private static native void sendMessageToGame(String receiver, String method, String message);
 
     private static native void videoScreenToGame(int id, boolean showing);
+
+    private static native void activityPausedToGame(boolean paused);
 
     private static native void openVideoScreenInGame(long serial, int id, double seconds);
 
