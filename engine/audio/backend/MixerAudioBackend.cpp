@@ -19,6 +19,8 @@ struct PostMixState {
 
 namespace {
 int g_openings = 0;
+// SDL audio was started for a device that could not be opened, and left started.
+bool g_startedWithoutDevice = false;
 int MixVolume(float v) { return std::isfinite(v) ? int(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)) : 0; }
 
 // On the audio thread, after every channel was added in: the limiter over the float mix.
@@ -32,15 +34,20 @@ void LimitMix(void* udata, Uint8* stream, int len)
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // After a device that could not be opened SDL's audio stays started (see below): this opening
+    // takes that start over instead of counting another.
+    if (!g_startedWithoutDevice && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
+    g_startedWithoutDevice = false;
     // The channels are summed in floats, which do not clip, and the limiter brings the sum under
     // full scale before SDL converts it for the device.
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Stopping SDL's audio now would wait for its device watcher's first round (100 ms with
+        // ALSA) on every start of a machine without sound; it stays started, idle, instead.
+        g_startedWithoutDevice = true;
         return nullptr;
     }
     Mix_AllocateChannels(0);

@@ -336,8 +336,20 @@ constexpr GLuint64 FRAME_FENCE_TIMEOUT_NS = 2'000'000'000;
 
 } // namespace
 
+// The shader programs. Only the overlay's is built with the context: the others are built when a
+// frame first needs one, or one per frame after the first, so that the first frame waits for
+// nothing it does not draw.
+enum class Program { Ui, Mesh, Effect, Shadow, Sky, Count };
+
+struct ProgramSource {
+    const char* name;
+    const char* vs;
+    const char* fs;
+};
+
 struct GlesRenderBackend::Impl {
     GLuint meshProgram = 0, effectProgram = 0, uiProgram = 0, shadowProgram = 0, skyProgram = 0;
+    bool programFailed[size_t(Program::Count)] = {};
     GLint skyInverse = -1, skyTop = -1, skyHorizon = -1;
     GLuint skyVao = 0;
     struct {
@@ -358,6 +370,9 @@ struct GlesRenderBackend::Impl {
     std::vector<UiVertex> uiScratch;
     std::vector<uint8_t> slotScratch;
     Matrix4x4 viewProj;
+    // The view being drawn, for the mesh program's uniforms.
+    ViewSetup view;
+    SceneLighting light;
     int width = 1, height = 1;
     long frame = 0;
     // One fence per frame still on its way through the driver, oldest first.
@@ -380,6 +395,88 @@ struct GlesRenderBackend::Impl {
         glDeleteProgram(meshProgram);
         glDeleteProgram(effectProgram);
         glDeleteProgram(uiProgram);
+    }
+
+    GLuint& Slot(Program p)
+    {
+        switch (p) {
+        case Program::Ui: return uiProgram;
+        case Program::Mesh: return meshProgram;
+        case Program::Effect: return effectProgram;
+        case Program::Shadow: return shadowProgram;
+        default: return skyProgram;
+        }
+    }
+
+    // The program, built (and its uniforms found) on its first use; 0 when it cannot be built
+    // (logged once), and the draw that wanted it is left out.
+    GLuint Use(Program p)
+    {
+        GLuint& id = Slot(p);
+        if (!id && !programFailed[size_t(p)]) {
+            std::string error;
+            id = Build(p, error);
+            if (!id) {
+                programFailed[size_t(p)] = true;
+                Debug::LogError(std::string("OpenGL ES: the ") + Sources(p).name + " shader cannot be built, " +
+                                Sources(p).name + " drawing is left out: " + error);
+            }
+        }
+        if (id) glUseProgram(id);
+        return id;
+    }
+
+    // Builds the next program no frame has needed yet; false when none is left.
+    bool BuildNextProgram()
+    {
+        for (size_t i = 0; i < size_t(Program::Count); ++i) {
+            Program p = Program(i);
+            if (!Slot(p) && !programFailed[i]) {
+                Use(p);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static const ProgramSource& Sources(Program p)
+    {
+        static const ProgramSource sources[] = {{"overlay", UI_VS, UI_FS},
+                                                {"mesh", MESH_VS, MESH_FS},
+                                                {"effect", EFFECT_VS, EFFECT_FS},
+                                                {"shadow", SHADOW_VS, SHADOW_FS},
+                                                {"sky", SKY_VS, SKY_FS}};
+        return sources[size_t(p)];
+    }
+
+    GLuint Build(Program p, std::string& error)
+    {
+        GLuint id = Link(Sources(p).vs, Sources(p).fs, error);
+        if (!id) return 0;
+        switch (p) {
+        case Program::Ui:
+            uiScreen = glGetUniformLocation(id, "uScreen");
+            uiTexture = glGetUniformLocation(id, "uTextures");
+            break;
+        case Program::Mesh:
+            mu = {glGetUniformLocation(id, "uViewProj"),    glGetUniformLocation(id, "uColor"),
+                  glGetUniformLocation(id, "uTexture"),     glGetUniformLocation(id, "uLit"),
+                  glGetUniformLocation(id, "uSmoothness"),  glGetUniformLocation(id, "uEmission"),
+                  glGetUniformLocation(id, "uLightDir"),    glGetUniformLocation(id, "uLightColor"),
+                  glGetUniformLocation(id, "uAmbientSky"),  glGetUniformLocation(id, "uAmbientGround"),
+                  glGetUniformLocation(id, "uCameraPos"),   glGetUniformLocation(id, "uShadowMap"),
+                  glGetUniformLocation(id, "uShadowMatrix"), glGetUniformLocation(id, "uShadowStrength"),
+                  glGetUniformLocation(id, "uFog"),         glGetUniformLocation(id, "uFogColor")};
+            break;
+        case Program::Effect: effectViewProj = glGetUniformLocation(id, "uViewProj"); break;
+        case Program::Shadow: shadowViewProj = glGetUniformLocation(id, "uViewProj"); break;
+        default:
+            skyInverse = glGetUniformLocation(id, "uInverseViewProj");
+            skyTop = glGetUniformLocation(id, "uTop");
+            skyHorizon = glGetUniformLocation(id, "uHorizon");
+            break;
+        }
+        return id;
     }
 
     static void Free(GpuMesh& m)
@@ -582,30 +679,9 @@ std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(std::string& error)
     }
     std::unique_ptr<GlesRenderBackend> b(new GlesRenderBackend());
     Impl& d = *b->impl;
-    d.meshProgram = Link(MESH_VS, MESH_FS, error);
-    d.effectProgram = d.meshProgram ? Link(EFFECT_VS, EFFECT_FS, error) : 0;
-    d.uiProgram = d.effectProgram ? Link(UI_VS, UI_FS, error) : 0;
-    d.shadowProgram = d.uiProgram ? Link(SHADOW_VS, SHADOW_FS, error) : 0;
-    d.skyProgram = d.shadowProgram ? Link(SKY_VS, SKY_FS, error) : 0;
-    if (!d.skyProgram) return nullptr;
-    d.skyInverse = glGetUniformLocation(d.skyProgram, "uInverseViewProj");
-    d.skyTop = glGetUniformLocation(d.skyProgram, "uTop");
-    d.skyHorizon = glGetUniformLocation(d.skyProgram, "uHorizon");
+    d.uiProgram = d.Build(Program::Ui, error);
+    if (!d.uiProgram) return nullptr;
     glGenVertexArrays(1, &d.skyVao);
-
-    GLuint p = d.meshProgram;
-    d.mu = {glGetUniformLocation(p, "uViewProj"),    glGetUniformLocation(p, "uColor"),
-            glGetUniformLocation(p, "uTexture"),     glGetUniformLocation(p, "uLit"),
-            glGetUniformLocation(p, "uSmoothness"),  glGetUniformLocation(p, "uEmission"),
-            glGetUniformLocation(p, "uLightDir"),    glGetUniformLocation(p, "uLightColor"),
-            glGetUniformLocation(p, "uAmbientSky"),  glGetUniformLocation(p, "uAmbientGround"),
-            glGetUniformLocation(p, "uCameraPos"),   glGetUniformLocation(p, "uShadowMap"),
-            glGetUniformLocation(p, "uShadowMatrix"), glGetUniformLocation(p, "uShadowStrength"),
-            glGetUniformLocation(p, "uFog"),         glGetUniformLocation(p, "uFogColor")};
-    d.shadowViewProj = glGetUniformLocation(d.shadowProgram, "uViewProj");
-    d.effectViewProj = glGetUniformLocation(d.effectProgram, "uViewProj");
-    d.uiScreen = glGetUniformLocation(d.uiProgram, "uScreen");
-    d.uiTexture = glGetUniformLocation(d.uiProgram, "uTextures");
 
     glGenBuffers(1, &d.instanceBuffer);
 
@@ -708,8 +784,9 @@ void GlesRenderBackend::BeginView(const ViewSetup& view, const SceneLighting& li
     glDepthMask(GL_TRUE);
     if (mask) glClear(mask);
     d.viewProj = view.projection * view.view;
-    if (view.sky) {
-        glUseProgram(d.skyProgram);
+    d.view = view;
+    d.light = light;
+    if (view.sky && d.Use(Program::Sky)) {
         Matrix4x4 inverse = d.viewProj.Inverse();
         glUniformMatrix4fv(d.skyInverse, 1, GL_FALSE, inverse.m);
         glUniform3f(d.skyTop, view.skyTop.r, view.skyTop.g, view.skyTop.b);
@@ -724,23 +801,6 @@ void GlesRenderBackend::BeginView(const ViewSetup& view, const SceneLighting& li
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
     }
-
-    glUseProgram(d.meshProgram);
-    glUniformMatrix4fv(d.mu.viewProj, 1, GL_FALSE, d.viewProj.m);
-    glUniform1i(d.mu.texture, 0);
-    glUniform3f(d.mu.lightDir, light.direction.x, light.direction.y, light.direction.z);
-    glUniform3f(d.mu.lightColor, light.color.r, light.color.g, light.color.b);
-    glUniform3f(d.mu.ambientSky, light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
-    glUniform3f(d.mu.ambientGround, light.ambientGround.r, light.ambientGround.g, light.ambientGround.b);
-    glUniform3f(d.mu.cameraPos, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
-    glUniform1i(d.mu.shadowMap, 1);
-    glUniformMatrix4fv(d.mu.shadowMatrix, 1, GL_FALSE, light.shadowViewProjection.m);
-    glUniform1f(d.mu.shadowStrength, light.shadowStrength);
-    glUniform2f(d.mu.fog, view.fogStart, view.fogEnd);
-    glUniform3f(d.mu.fogColor, view.fogColor.r, view.fogColor.g, view.fogColor.b);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, d.shadowTexture);
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlesRenderBackend::DrawShadowMap(const std::vector<InstanceData>& instances, const std::vector<MeshBatch>& casters,
@@ -751,7 +811,11 @@ void GlesRenderBackend::DrawShadowMap(const std::vector<InstanceData>& instances
     glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(d.shadowProgram);
+    if (!d.Use(Program::Shadow)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, d.width, d.height);
+        return;
+    }
     glUniformMatrix4fv(d.shadowViewProj, 1, GL_FALSE, lightViewProjection.m);
     // Both sides cast (thin blades, open meshes); the offset keeps lit faces out of their own shadow.
     glDisable(GL_CULL_FACE);
@@ -767,7 +831,25 @@ void GlesRenderBackend::DrawShadowMap(const std::vector<InstanceData>& instances
 void GlesRenderBackend::DrawMeshes(const std::vector<InstanceData>& instances, const std::vector<MeshBatch>& batches)
 {
     Impl& d = *impl;
-    glUseProgram(d.meshProgram);
+    if (!d.Use(Program::Mesh)) return;
+    // The view's uniforms, as BeginView recorded them.
+    const ViewSetup& view = d.view;
+    const SceneLighting& light = d.light;
+    glUniformMatrix4fv(d.mu.viewProj, 1, GL_FALSE, d.viewProj.m);
+    glUniform1i(d.mu.texture, 0);
+    glUniform3f(d.mu.lightDir, light.direction.x, light.direction.y, light.direction.z);
+    glUniform3f(d.mu.lightColor, light.color.r, light.color.g, light.color.b);
+    glUniform3f(d.mu.ambientSky, light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
+    glUniform3f(d.mu.ambientGround, light.ambientGround.r, light.ambientGround.g, light.ambientGround.b);
+    glUniform3f(d.mu.cameraPos, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    glUniform1i(d.mu.shadowMap, 1);
+    glUniformMatrix4fv(d.mu.shadowMatrix, 1, GL_FALSE, light.shadowViewProjection.m);
+    glUniform1f(d.mu.shadowStrength, light.shadowStrength);
+    glUniform2f(d.mu.fog, view.fogStart, view.fogEnd);
+    glUniform3f(d.mu.fogColor, view.fogColor.r, view.fogColor.g, view.fogColor.b);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, d.shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
     d.DrawInstanced(instances, batches, true);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -777,7 +859,7 @@ void GlesRenderBackend::DrawMeshes(const std::vector<InstanceData>& instances, c
 void GlesRenderBackend::DrawEffects(const std::vector<EffectVertex>& vertices, const std::vector<EffectBatch>& batches)
 {
     Impl& d = *impl;
-    glUseProgram(d.effectProgram);
+    if (!d.Use(Program::Effect)) return;
     glUniformMatrix4fv(d.effectViewProj, 1, GL_FALSE, d.viewProj.m);
     glBindVertexArray(d.effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.effectBuffer);
@@ -801,7 +883,7 @@ void GlesRenderBackend::Draw2D(const std::vector<Quad2D>& quads)
 {
     static_assert(OVERLAY_TEXTURE_SLOTS == 8, "the overlay shader samples eight textures");
     Impl& d = *impl;
-    glUseProgram(d.uiProgram);
+    if (!d.Use(Program::Ui)) return;
     glUniform2f(d.uiScreen, float(d.width), float(d.height));
     const GLint units[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     glUniform1iv(d.uiTexture, 8, units);
@@ -872,6 +954,8 @@ void GlesRenderBackend::EndFrame()
         glDeleteSync(oldest);
     }
 #endif
+    // After the first frame, the programs it did not need, one a frame, before a scene needs them.
+    if (d.frame >= 1) d.BuildNextProgram();
     if (++d.frame % SWEEP_INTERVAL != 1) return;
     d.Sweep();
     // Asked now and then only: a query waits for a threaded driver to catch up.
