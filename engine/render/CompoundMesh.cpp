@@ -4,28 +4,29 @@
 #include "engine/core/Statics.h"
 #include "engine/render/MeshFilter.h"
 
-#include <cstdio>
-#include <map>
+#include <unordered_map>
 
 namespace engine {
 
 namespace {
-std::map<std::string, MeshPtr>& Cache()
+std::unordered_map<std::string, MeshPtr>& Cache()
 {
-    static std::map<std::string, MeshPtr> c;
+    static std::unordered_map<std::string, MeshPtr> c;
     return c;
 }
 StaticReset g_reset([] { Cache().clear(); });
 
+// The parts' values bit for bit, as bytes: a hit formats no text.
 std::string KeyOf(const std::vector<CompoundPart>& parts)
 {
     std::string k;
-    char buf[256];
+    k.reserve(parts.size() * 96);
     for (const auto& p : parts) {
-        std::snprintf(buf, sizeof buf, "|%g,%g,%g/%g,%g,%g/%g,%g,%g/%d:", p.position.x, p.position.y, p.position.z,
-                      p.rotation.x, p.rotation.y, p.rotation.z, p.scale.x, p.scale.y, p.scale.z, p.subMesh);
-        k += buf;
-        k += p.primitive.Key();
+        const float placement[] = {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y,
+                                   p.rotation.z, p.scale.x,    p.scale.y,    p.scale.z};
+        k.append(reinterpret_cast<const char*>(placement), sizeof placement);
+        k.append(reinterpret_cast<const char*>(&p.subMesh), sizeof p.subMesh);
+        p.primitive.AppendKey(k);
     }
     return k;
 }

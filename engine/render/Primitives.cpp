@@ -163,16 +163,29 @@ void PrimitiveDesc::Reflect(Fields& f)
     f("hubThickness", hubThickness);
 }
 
+namespace {
+template <class T>
+void AppendBytes(std::string& key, const T& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+} // namespace
+
+void PrimitiveDesc::AppendKey(std::string& key) const
+{
+    // The values themselves, bit for bit: no text is formatted, and only equal descriptions share.
+    const float values[] = {size.x, size.y, size.z, radius, height, thickness, bevel, hubRadius, hubThickness};
+    AppendBytes(key, int(shape));
+    AppendBytes(key, segments);
+    AppendBytes(key, values);
+    AppendBytes(key, uint32_t(outline.size()));
+    if (!outline.empty()) key.append(reinterpret_cast<const char*>(outline.data()), outline.size() * sizeof(Vector2));
+}
+
 std::string PrimitiveDesc::Key() const
 {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%d|%g,%g,%g|%g|%g|%d|%g|%g|%g|%g|", int(shape), size.x, size.y, size.z, radius, height,
-                  segments, thickness, bevel, hubRadius, hubThickness);
-    std::string key = buf;
-    for (const Vector2& p : outline) {
-        std::snprintf(buf, sizeof buf, "%g,%g;", p.x, p.y);
-        key += buf;
-    }
+    std::string key;
+    AppendKey(key);
     return key;
 }
 

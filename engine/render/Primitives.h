@@ -28,8 +28,9 @@ struct PrimitiveDesc {
     float hubThickness = 0.f;       // hub along z, end to end; at most the blade's: twice the blade's
 
     void Reflect(Fields& f);
-    // Same shape and parameters: the cache key.
+    // Same shape and parameters, bit for bit: the cache key (bytes, not text).
     std::string Key() const;
+    void AppendKey(std::string& key) const;
 };
 
 class Primitives {

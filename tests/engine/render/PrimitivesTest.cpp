@@ -1,6 +1,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/render/CompoundMesh.h"
 #include "engine/render/Primitives.h"
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +149,50 @@ TEST(Primitives, SharedMeshesAreOnePerDescription)
     EXPECT_NE(ma, Primitives::Shared(c));
     World::Reset();
     EXPECT_NE(ma, Primitives::Shared(a)) << "a reset starts a fresh cache";
+}
+
+TEST(CompoundMesh, EqualPartListsShareOneMeshAndAnyDifferentValueGetsItsOwn)
+{
+    World::Reset();
+    auto figure = [] {
+        std::vector<CompoundPart> parts(2);
+        parts[0].primitive = Desc(PrimitiveShape::Capsule, {}, 0.3f);
+        parts[0].position = {0, 1, 0};
+        parts[1].primitive = Desc(PrimitiveShape::Blade, {}, 0.5f);
+        parts[1].primitive.outline = {{0, 0}, {1, 0}, {0.5f, 1}};
+        parts[1].position = {0, 1.8f, 0};
+        parts[1].subMesh = 1;
+        return parts;
+    };
+    MeshPtr base = CompoundMesh::Build(figure());
+    ASSERT_TRUE(base);
+    EXPECT_EQ(CompoundMesh::Build(figure()), base) << "an equal list is a hit";
+    const struct {
+        const char* change;
+        std::function<void(std::vector<CompoundPart>&)> apply;
+    } changes[] = {
+        {"a position by a millionth", [](auto& p) { p[0].position.y += 1e-6f; }},
+        {"a rotation", [](auto& p) { p[1].rotation.z = 10; }},
+        {"a scale", [](auto& p) { p[0].scale.x = -1; }},
+        {"the sub-mesh", [](auto& p) { p[1].subMesh = 0; }},
+        {"a radius", [](auto& p) { p[0].primitive.radius = 0.30001f; }},
+        {"an outline point", [](auto& p) { p[1].primitive.outline[2].x = 0.51f; }},
+        {"one more outline point", [](auto& p) { p[1].primitive.outline.push_back({0, 0.5f}); }},
+        {"the order of the parts", [](auto& p) { std::swap(p[0], p[1]); }},
+        {"a part less", [](auto& p) { p.pop_back(); }},
+    };
+    std::vector<MeshPtr> seen{base};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        auto parts = figure();
+        c.apply(parts);
+        MeshPtr m = CompoundMesh::Build(parts);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), m), seen.end()) << "a mesh of its own";
+        EXPECT_EQ(CompoundMesh::Build(parts), m) << "and shared by its equals";
+        seen.push_back(m);
+    }
+    World::Reset();
 }
 
 // The bevel: the faces shrink to (1 - bevel) of the outline and slope out to a sharp rim at z = 0
