@@ -50,6 +50,7 @@
 #include "app/SoakSampler.h"
 #include "game/level/DataManager.h"
 #include "app/PressScript.h"
+#include "app/ReportGesture.h"
 #include "app/RunRecordHost.h"
 #include "game/GameTypes.h"
 // --- end game includes
@@ -263,6 +264,8 @@ bool App::Init()
     if (opts.dumpScene.empty()) {
         recordHost = std::make_unique<RunRecordHost>(opts);
         if (!recordHost->Start() && !opts.replayFile.empty()) return false;
+        reportGesture = std::make_unique<ReportGesture>([this] { return recordHost->WriteReport(); });
+        World::Get().AddSystem(reportGesture.get());
     }
     // --- end recording
     // A scene that cannot be read leaves the player on the menu (the loading scene takes them back
@@ -398,6 +401,7 @@ void App::Shutdown()
         World::Get().RemoveSystem(sampler.get());
         sampler.reset();
     }
+    if (reportGesture) World::Get().RemoveSystem(reportGesture.get());
     if (recordHost) {
         recordHost->End(frames, false);
         recordHost->Stop();
@@ -417,6 +421,7 @@ void App::Shutdown()
     gameControl.reset(); // --- game
     autoplay.reset();    // --- game
     pressScript.reset();
+    reportGesture.reset();
     recordHost.reset();
     scripted.reset();
 }

@@ -68,6 +68,7 @@ private:
     std::unique_ptr<class PressScript> pressScript; // --press: scripted button presses
     std::unique_ptr<RenderHost> renderHost; // --- render: window, offscreen surface or none
     std::unique_ptr<class RunRecordHost> recordHost; // --record, --replay and the bug report
+    std::unique_ptr<class ReportGesture> reportGesture; // a development installation's way to a report
     long frames = 0;
     bool initialised = false;
     // A stop request came before the start scene: the run ends without touching the store.

@@ -171,6 +171,15 @@ std::string RunRecordHost::End(long frames, bool becauseOfError)
     ended = true;
     recorder->Finish(frames);
     if (!becauseOfError && !opts.reportOnExit) return "";
+    return WriteReport();
+}
+
+std::string RunRecordHost::WriteReport()
+{
+    // A replay plays the recorded run's request through (its toast comes up as it did) but writes
+    // nothing.
+    if (replayer) return "(a replay writes no report)";
+    if (!recorder) return "";
     std::error_code ec;
     std::string dir = opts.dataDir + "/reports";
     std::filesystem::create_directories(dir, ec);

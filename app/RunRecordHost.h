@@ -36,6 +36,9 @@ public:
     // After the last frame (once; later calls do nothing): closes the recording, and writes a bug
     // report when asked (--report-on-exit or `becauseOfError`). Returns the report's path, or "".
     std::string End(long frames, bool becauseOfError);
+    // Writes a bug report now (the last minutes of play, replayable) to the data folder's reports/;
+    // its path, or "" (logged) when it could not be written or nothing is being recorded.
+    std::string WriteReport();
     void Stop();
 
 private:

@@ -7,6 +7,8 @@
 
 #include "StandInServices.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/replay/RunRecording.h"
+#include "game/publishing/entry/PlatformMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,42 @@ TEST_F(RecordReplay, OldOrDamagedRecordingsAreRefusedWithAClearLine)
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find("cannot replay"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+// Holding the pointer in the top-left corner for three seconds writes a bug report in a
+// development installation, and nothing in a store installation.
+TEST_F(RecordReplay, TheDeveloperGestureWritesAReplayableReportInADevelopmentInstallationOnly)
+{
+    for (const char* server : {QZR::PlatformMessage::SERVER_DEV, QZR::PlatformMessage::SERVER_PUBLIC}) {
+        SCOPED_TRACE(server);
+        Options o;
+        o.scene = "Game";
+        o.dataDir = dir + "/" + server;
+        std::filesystem::create_directories(o.dataDir);
+        TestApp app(o);
+        QZR::PlatformMessage::mServertype = server;
+        app.Step(30);
+        app.pointer().Press({8.f, 955.f});
+        app.Step(2 * 60); // two seconds: not yet
+        EXPECT_FALSE(std::filesystem::exists(o.dataDir + "/reports"));
+        app.Step(70);
+        app.pointer().Release();
+        app.Step(5);
+        std::vector<std::string> reports;
+        if (std::filesystem::exists(o.dataDir + "/reports"))
+            for (const auto& e : std::filesystem::directory_iterator(o.dataDir + "/reports")) reports.push_back(e.path().string());
+        if (std::string(server) != QZR::PlatformMessage::SERVER_DEV) {
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        engine::RunRecording::Contents c;
+        std::string error;
+        ASSERT_TRUE(engine::RunRecording::Read(reports[0], c, error)) << error;
+        EXPECT_EQ(c.header.firstFrame, 0);
+        EXPECT_GE(c.endFrame, 150);
+        EXPECT_TRUE(app.log().Contains("Bug report written: " + reports[0]));
     }
 }
 
