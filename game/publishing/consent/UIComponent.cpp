@@ -107,7 +107,12 @@ void UIComponent::OnShow()
     if (comp.empty()) {
         Show(adviseComp, false);
     } else if (adviseComp) {
-        if (auto* label = adviseComp->GetComponent<engine::Text>()) label->text = comp;
+        // The company the Android side names is the one of the protocol's text: the advisory
+        // line names it too, in place of the asset's own.
+        std::string line = comp;
+        const std::string own = startAllData ? startAllData->GetAdParam().startAllData.YSCompany : std::string();
+        if (!PlatformMessage::mCompany.empty() && !own.empty()) PanelParts::Replace(line, own, PlatformMessage::mCompany);
+        if (auto* label = adviseComp->GetComponent<engine::Text>()) label->text = line;
         if (engine::Transform* first = adviseComp->transform()->GetChild(0)) {
             adviseNUM = first->gameObject();
             if (auto* label = adviseNUM->GetComponent<engine::Text>()) label->text = versionNum;

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
 #include "game/publishing/bridge/HUAWEISDKComponent.h"
 #include "game/publishing/bridge/OPPOSDKComponent.h"
@@ -180,6 +181,10 @@ TEST(ConsentPages, TheChannelPagesAndPlaceholdersOfTheProtocol)
         }
         EXPECT_NE(shown->text.find("测试发行有限公司"), std::string::npos);
         EXPECT_NE(shown->text.find("123456"), std::string::npos);
+        // The advisory page names the same company as the protocol.
+        std::string advisory = ui->adviseComp->GetComponent<engine::Text>()->text;
+        EXPECT_NE(advisory.find("测试发行有限公司"), std::string::npos) << advisory;
+        EXPECT_EQ(advisory.find(ui->startAllData->GetAdParam().startAllData.YSCompany), std::string::npos) << advisory;
         EXPECT_EQ(shown->text.find("@Pararm"), std::string::npos);
     }
 }
