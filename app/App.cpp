@@ -261,7 +261,7 @@ bool App::Init()
     }
     // --- end soak
     // --- recording: after every system and the store, before the first scene
-    if (opts.dumpScene.empty()) {
+    if (opts.dumpScene.empty() && (opts.recording || !opts.recordFile.empty() || !opts.replayFile.empty())) {
         recordHost = std::make_unique<RunRecordHost>(opts);
         if (!recordHost->Start() && !opts.replayFile.empty()) return false;
         reportGesture = std::make_unique<ReportGesture>([this] { return recordHost->WriteReport(); });

@@ -42,6 +42,7 @@ struct Options {
     std::string recordFile;    // --record FILE
     std::string replayFile;    // --replay FILE
     bool reportOnExit = false; // write the bug report (the last minutes of the recording) at exit
+    bool recording = true;     // keep the run's recording in memory (off only to measure its cost)
     // The options as given that shape play (what a recording keeps to start its replay with).
     std::vector<std::string> playArgs;
     // --- end recording

@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -26,7 +28,7 @@ using namespace engine;
 
 namespace {
 
-std::unique_ptr<App> StartGame() { return StartGameApp(); }
+std::unique_ptr<App> StartGame(bool recording = true) { return StartGameApp(false, recording); }
 
 std::shared_ptr<Template> T(const char* path) { return BenchTemplate(path); }
 
@@ -46,9 +48,11 @@ void BuildBusyLevel()
     AddCutPieces(20, "Enemies/Melee", {-5.f, 1.f, 14.f});
 }
 
+// state.range(0): 1 as the game runs (its recording kept in memory), 0 without any recording: the
+// two in one run show what recording costs a frame.
 void BM_FrameOfBusyLevel(benchmark::State& state)
 {
-    auto app = StartGame();
+    auto app = StartGame(state.range(0) != 0);
     BuildBusyLevel();
     state.counters["pieces_built"] = double(World::Get().FindObjectsOfType<Rigidbody>().size());
     for (int i = 0; i < 240; ++i) app->Step(); // pieces come to rest, caches warm
@@ -71,7 +75,34 @@ void BM_FrameOfBusyLevel(benchmark::State& state)
     state.counters["bodies"] = double(World::Get().FindObjectsOfType<Rigidbody>().size());
     app->Shutdown();
 }
-BENCHMARK(BM_FrameOfBusyLevel)->Iterations(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfBusyLevel)->ArgName("recording")->Arg(1)->Arg(0)->Iterations(3000)->Unit(benchmark::kMillisecond);
+
+// What a recording takes: a minute of autoplay from the first scene (agreement, menu, levels) written
+// with --record, in kilobytes per minute of play.
+void BM_RecordedBytes(benchmark::State& state)
+{
+    std::string dir = (std::filesystem::temp_directory_path() / "dartslice-bench-record").string();
+    double kb = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir);
+        Options o;
+        if (const char* assets = std::getenv("DARTSLICE_BENCH_ASSETS")) o.assetsDir = assets;
+        o.headless = true;
+        o.autoplay = true;
+        o.dataDir = dir;
+        o.frames = 3600;
+        o.recordFile = dir + "/run.recording";
+        Debug::SetEchoLevel(LogLevel::Error);
+        {
+            App app(o);
+            app.Run();
+        }
+        kb = double(std::filesystem::file_size(o.recordFile)) / 1024.0;
+    }
+    state.counters["kb_per_minute"] = kb;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RecordedBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_CutRealEnemy(benchmark::State& state)
 {

@@ -15,9 +15,10 @@
 
 // The game in its game scene, level mode; offscreen draws real frames, otherwise headless.
 // DARTSLICE_BENCH_ASSETS names another resource folder (to compare two versions of the content).
-inline std::unique_ptr<App> StartGameApp(bool offscreen = false)
+inline std::unique_ptr<App> StartGameApp(bool offscreen = false, bool recording = true)
 {
     Options o;
+    o.recording = recording;
     if (const char* assets = std::getenv("DARTSLICE_BENCH_ASSETS")) o.assetsDir = assets;
     o.headless = !offscreen;
     o.offscreen = offscreen;
