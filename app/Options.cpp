@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "app/PressScript.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +49,8 @@ std::string UsageText()
            "  --levels N            autoplay stops after N levels won\n"
            "  --summary             print one JSON line with the run's results at exit\n"
            "  --press PATH          press the button at scene PATH (as --dump-scene shows it) once it\n"
-           "                        has been up for 0.5 s after the previous press (repeatable)\n"
+           "                        has been up for 0.5 s after the previous press (repeatable);\n"
+           "                        --press key:Escape presses the back key instead\n"
            "  --services FILE       addresses of the HTTP services (default <assets>/Settings/Services.json)\n"
            "  --android FILE        simulate the Android side as configured in FILE (default and \"none\":\n"
            "                        no Android side, the editor channel)\n"
@@ -169,7 +171,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             o.mode = int(n);
         } else if (a == "--press") {
             if (!next(v)) return false;
-            if (v[0] != '/' || v[1] == '\0') { error = "--press needs a scene path, e.g. /Canvas/EndUI/WinObj/WinHomeButton"; return false; }
+            if (std::string_view(v) != PressScript::BACK_KEY && (v[0] != '/' || v[1] == '\0')) { error = "--press needs a scene path, e.g. /Canvas/EndUI/WinObj/WinHomeButton, or key:Escape"; return false; }
             o.presses.push_back(v);
         } else if (a == "--variety") {
             o.variety = true;

@@ -82,13 +82,23 @@ bool PressScript::HoldsPointer() const
 {
     // The press and its release take the next frames; what it opens needs a frame to lay out.
     if (sincePress < 3) return true;
-    return !Done() && IsUp(Resolve(paths[next]));
+    return !Done() && paths[next] != BACK_KEY && IsUp(Resolve(paths[next]));
 }
 
 void PressScript::EndFrame()
 {
     if (sincePress < 1000) ++sincePress;
     if (Done() || !pointer) return;
+    if (paths[next] == BACK_KEY) {
+        upFor += Time::unscaledDeltaTime;
+        if (upFor + 1e-6f < HUMAN_PAUSE) return;
+        pointer->PressKey(KeyCode::Escape);
+        Debug::Log("Scripted press " + std::to_string(next + 1) + "/" + std::to_string(paths.size()) + ": the back key");
+        ++next;
+        upFor = 0.f;
+        sincePress = 0;
+        return;
+    }
     Selectable* widget = Resolve(paths[next]);
     if (!IsUp(widget)) {
         upFor = 0.f;

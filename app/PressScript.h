@@ -17,6 +17,8 @@ class Selectable;
 class PressScript : public engine::System {
 public:
     static constexpr float HUMAN_PAUSE = 0.5f;
+    // The entry that presses the back key (Escape) instead of a button, 0.5 s after the previous press.
+    static constexpr const char* BACK_KEY = "key:Escape";
 
     PressScript(std::vector<std::string> paths, engine::ScriptedInput* pointer);
 

@@ -77,6 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
         // back to the menu.
         Flow{"PauseBeforeTheLevelGoesBackToTheMenu", "--scene Game --mode 1 --frames 400" + PAUSE,
              {"\"presses\":1", "\"scene\":\"Menu\"", "\"timeScale\":1,"}},
+        // The back key: in a level, also on its start overlay, it opens the pause panel; on the
+        // menu two presses within 2 s quit (the run ends long before its frames are up).
+        Flow{"BackKeyInALevelPauses", "--scene Game --mode 1 --start --frames 400 --press key:Escape",
+             {"\"presses\":1", "\"scene\":\"Game\"", "\"timeScale\":0.1", "\"levelActive\":true"}},
+        Flow{"BackKeyOnTheStartOverlayPauses", "--scene Game --mode 1 --frames 400 --press key:Escape",
+             {"\"presses\":1", "\"scene\":\"Game\"", "\"timeScale\":0.1"}},
+        Flow{"BackKeyTwiceOnTheMenuQuits", "--scene Menu --frames 2000 --press key:Escape --press key:Escape",
+             {"\"presses\":2", "\"scene\":\"Menu\""}, {"\"frames\":2000"}},
         // A button that never comes up is never pressed, and neither is any after it.
         Flow{"WaitsForTheButton", "--scene Game --mode 1 --frames 200 --press /Canvas/EndUI/LoseObj/RestartButton" + START,
              {"\"presses\":0", "\"levelActive\":false"}},
