@@ -46,7 +46,7 @@ void PieceHull::PickPerCell(const Vector3* vs, uint32_t count, const Bounds& b)
         inv[a] = e[a] > 0 ? float(dims[a]) / e[a] : 0.f;
     }
     const int nx = dims[0], nxy = dims[0] * dims[1];
-    cellKey.assign(CELLS, 0);
+    cellKey.assign(4 * CELLS, 0);
     vertexCell.resize(count);
     vertexDist.resize(count);
     uint32_t* cells = vertexCell.data();
@@ -82,17 +82,21 @@ void PieceHull::PickPerCell(const Vector3* vs, uint32_t count, const Bounds& b)
     }
     // The farthest per cell without a branch: a distance (never negative, so its bits order as
     // it does) above the inverted index (the first of equal ones wins), kept by the larger key.
+    // Neighbouring vertices mostly share a cell, so each of four interleaved tables takes every
+    // fourth vertex (the updates then do not wait on each other) and the tables are merged after.
     uint64_t* best = cellKey.data();
     for (i = 0; i < count; ++i) {
         uint32_t bits;
         std::memcpy(&bits, &dists[i], sizeof bits);
         const uint64_t key = uint64_t(bits) << 32 | ~i;
-        uint64_t& slot = best[cells[i]];
+        uint64_t& slot = best[(i & 3) * CELLS + cells[i]];
         slot = key > slot ? key : slot;
     }
     hullInput.clear();
-    for (uint64_t key : cellKey)
+    for (int cell = 0; cell < CELLS; ++cell) {
+        const uint64_t key = std::max({best[cell], best[CELLS + cell], best[2 * CELLS + cell], best[3 * CELLS + cell]});
         if (key != 0) hullInput.push_back(vs[~uint32_t(key)]);
+    }
 }
 
 } // namespace engine::slicing

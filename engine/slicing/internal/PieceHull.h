@@ -20,7 +20,7 @@ private:
 
     QuickHull quickHull;
     std::vector<Vector3> hullInput;
-    std::vector<uint64_t> cellKey; // per cell: its farthest vertex's distance and index, 0 when empty
+    std::vector<uint64_t> cellKey; // four tables of, per cell, its farthest vertex's distance and index (0: empty)
     std::vector<uint32_t> vertexCell;
     std::vector<float> vertexDist;
 };
