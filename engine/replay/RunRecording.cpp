@@ -152,9 +152,9 @@ std::string RunRecording::FrameLine(const RecordedFrame& f)
     return j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-long RunRecording::UtcOffset(int64_t unix)
+long RunRecording::UtcOffset(int64_t unixSeconds)
 {
-    std::time_t t = std::time_t(unix);
+    std::time_t t = std::time_t(unixSeconds);
     std::tm local{};
     localtime_r(&t, &local);
     return long(local.tm_gmtoff);

@@ -97,8 +97,8 @@ public:
         long endFrame = -1;                // frames the run ran; -1 when it was cut short
         long lastFrame = -1;               // the last frame with a line
     };
-    // Seconds east of UTC of the device's time zone at `unix`.
-    static long UtcOffset(int64_t unix);
+    // Seconds east of UTC of the device's time zone at `unixSeconds`.
+    static long UtcOffset(int64_t unixSeconds);
     // Makes the local time of this process that of a zone `offset` seconds east of UTC, when it
     // is not already (a replay shows the recorded run's local dates and hours).
     static void UseUtcOffset(long offset);
