@@ -311,9 +311,21 @@ void App::Step(float seconds)
     World::Get().Frame(recordHost ? recordHost->FrameSeconds(seconds) : seconds);
     if (renderHost) renderHost->AfterFrame(frames);
     // --- end render
+    for (const ScreenshotRequest& s : opts.snapshots)
+        if (s.frame == frames) WriteSnapshot(s.file);
     // Saves that found the file held by another process, in the order they were made.
     PlayerPrefs::CommitPending();
     ++frames;
+}
+
+void App::WriteSnapshot(const std::string& file) const
+{
+    std::string text = SceneManager::DumpLiveScene();
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fputc('\n', f) != EOF;
+    if (f && std::fclose(f) != 0) ok = false;
+    if (ok) Debug::Log("Snapshot saved: " + file);
+    else Debug::LogError("Cannot write the snapshot " + file);
 }
 
 bool App::Finished() const

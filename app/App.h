@@ -51,6 +51,8 @@ public:
     // --- render: the picture side of the run (never null after Init)
     RenderHost* Render() const { return renderHost.get(); }
     // --- end render
+    // Writes the live scene (SceneManager::DumpLiveScene) to `file`; logs where, or why not.
+    void WriteSnapshot(const std::string& file) const;
     // The summary line printed with --summary.
     std::string SummaryJson() const;
 

@@ -86,6 +86,12 @@ void GameControl::WriteSummary(std::string& fields) const
     std::snprintf(scale, sizeof scale, "%g", double(Time::timeScale));
     fields += std::string(",\"timeScale\":") + scale;
     fields += std::string(",\"panel\":") + (won ? "\"win\"" : lost ? "\"lose\"" : "null");
+    // Why the last level was lost (null: not lost) and the seconds of its limit left at its end.
+    const char* reason = flow ? LoseReasonName(flow->loseReason()) : "";
+    fields += std::string(",\"loseReason\":") + (*reason ? "\"" + std::string(reason) + "\"" : "null");
+    char left[32];
+    std::snprintf(left, sizeof left, "%.2f", flow ? double(flow->endTimeLeft()) : 0.0);
+    fields += std::string(",\"timeLeft\":") + left;
     // The rewarded videos: every reward paid, in order, and how each request ended.
     auto ads = QZR::AdFrame::AdMgr::Existing();
     auto quoted = [](const std::string& s) {

@@ -43,6 +43,8 @@ std::string UsageText()
            "  --dump-scene NAME     print a scene's objects and fields as JSON and exit\n"
            "  --seed N              seed the random generator\n"
            "  --screenshot FILE@N   save frame N as a PNG (repeatable)\n"
+           "  --snapshot FILE@N     write the live scene at frame N as JSON, in --dump-scene's format\n"
+           "                        with the values it has then (repeatable; also headless)\n"
            "  --mode 1|2|3          store the game mode (1 levels, 2 infinite, 3 second level set)\n"
            "  --start               press the start control of the game scene\n"
            "  --autoplay            let the built-in player swipe\n"
@@ -165,6 +167,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
                 return false;
             }
             o.screenshots.push_back({s.substr(0, at), n});
+        } else if (a == "--snapshot") {
+            if (!next(v)) return false;
+            std::string s = v;
+            auto at = s.rfind('@');
+            if (at == std::string::npos || at == 0 || !ParseLong(s.c_str() + at + 1, n) || n < 0) {
+                error = "--snapshot needs FILE@FRAME";
+                return false;
+            }
+            o.snapshots.push_back({s.substr(0, at), n});
         } else if (a == "--mode") {
             if (!next(v)) return false;
             if (!ParseLong(v, n) || n < 1 || n > 3) { error = "--mode needs 1, 2 or 3"; return false; }

@@ -24,6 +24,7 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     std::vector<ScreenshotRequest> screenshots;
+    std::vector<ScreenshotRequest> snapshots; // --snapshot FILE@N: the live scene as JSON after frame N
     bool summary = false;
     int mode = 0;              // stored under "GameMode" when set
     bool start = false;        // press the start control of the game scene

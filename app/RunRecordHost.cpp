@@ -67,6 +67,7 @@ bool RunRecordHost::ReplayOptions(const Options& command, Options& out, std::str
     }
     o.summary = command.summary;
     o.screenshots = command.screenshots;
+    o.snapshots = command.snapshots;
     o.frames = command.frames;
     o.seconds = command.seconds;
     o.printSaves = command.printSaves;

@@ -405,6 +405,16 @@ std::string SceneManager::DumpActiveScene()
     return Dump(scene->name, scene->buildIndex, content::TreeWriter::WriteScene(scene));
 }
 
+std::string SceneManager::DumpLiveScene()
+{
+    World& world = World::Get();
+    Scene* scene = world.ActiveScene();
+    json objects = content::TreeWriter::WriteScene(scene);
+    if (Scene* kept = world.PersistentScene())
+        for (auto& o : content::TreeWriter::WriteScene(kept)) objects.push_back(std::move(o));
+    return Dump(scene->name, scene->buildIndex, objects);
+}
+
 void SceneManager::ReloadBuildSettings() { Settings() = BuildSettings{}; }
 
 void SceneManager::OnUnreadableScene(std::function<void(const std::string& scenePath)> handler)

@@ -39,6 +39,10 @@ public:
     static std::string DumpScene(std::string_view name);
     // The active scene as it is now, as JSON text.
     static std::string DumpActiveScene();
+    // What the game holds now, in DumpScene's format with the current values: the active scene's
+    // objects, then those that survive scene changes (prompt layer, framework root), each a root
+    // as --press paths name them.
+    static std::string DumpLiveScene();
 
     // Reads the build settings again (after the resource root changed).
     static void ReloadBuildSettings();
