@@ -7,6 +7,7 @@
 #include "engine/android/backend/DesktopJavaPeer.h"
 #include "engine/android/backend/JniAndroidSide.h"
 #include "engine/android/host/JvmHost.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/ActionRegistry.h"
 #include "tests/support/JvmEnvironment.h"
@@ -327,6 +328,26 @@ TEST_F(JniAndroidSideTest, AReportCarriesItsRequestsSerialBackUnlessThePeerDoesN
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].serial, 7);
     EXPECT_EQ(got[2].serial, 0);
+}
+
+// The activity's pause, reported from any Java thread, puts the game in the background on the
+// main thread: its scaled time stands still until the activity resumes.
+TEST_F(JniAndroidSideTest, TheActivitysPauseStopsTheGameUntilItResumes)
+{
+    ASSERT_TRUE(UseJavaHandler(ECHO, "Bridge", "OnMessage"));
+    AndroidBridge::SendGameMessageToPlatform(8, "pause");
+    ASSERT_TRUE(Received(1));
+    app.Step();
+    EXPECT_TRUE(Application::isSuspended());
+    float clock = Time::time;
+    app.Step(30);
+    EXPECT_FLOAT_EQ(Time::time, clock);
+    AndroidBridge::SendGameMessageToPlatform(8, "resume");
+    ASSERT_TRUE(Received(2));
+    app.Step();
+    EXPECT_FALSE(Application::isSuspended());
+    app.Step(30);
+    EXPECT_GT(Time::time, clock);
 }
 
 } // namespace

@@ -7,7 +7,8 @@ import java.util.concurrent.CountDownLatch;
 /**
  * A handler for the JNI tests, by message id: 1 echoes the text back (null as "<null>"), 2 throws,
  * 3 "THREADS COUNT" starts THREADS threads that each send COUNT messages "thread:i" at once from
- * their own thread, 4 answers how many threads named "dartslice native" are alive. The platform
+ * their own thread, 4 answers how many threads named "dartslice native" are alive, 8 reports the
+ * activity paused ("pause") or resumed (any other text) from a thread of its own, then answers "done". The platform
  * information is the last text received; "whoami" gives the calling thread's name and daemon flag
  * instead, "throw" makes it throw.
  */
@@ -28,6 +29,15 @@ public final class EchoPeer implements MessageMaster.Handler {
                 master.sendToGame("seen");
             }
             case 7 -> master.sendToGame(collected() ? "collected" : "alive");
+            case 8 -> {
+                boolean paused = "pause".equals(text);
+                Thread t = new Thread(() -> {
+                    master.activityPaused(paused);
+                    master.sendToGame("done");
+                }, "activity");
+                t.setDaemon(true);
+                t.start();
+            }
             default -> {}
         }
     }
