@@ -5,7 +5,10 @@
 #     links that library (or a module it depends on passes the library on, as math does glm);
 #   - game/ includes engine/ and game/ headers and the C++ standard library, nothing else;
 #   - app/ includes as game/ does, and the engine's back-ends as well (it picks them);
-#   - a module's internal/ headers are its own, and no one else's.
+#   - a module's internal/ headers are its own, and no one else's;
+#   - a header of the program is named from the repository's root ("engine/...", "game/...",
+#     "app/..."): a relative path ("../render/Camera.h") could climb out of its folder unseen, and a
+#     library's header in quotes ("nlohmann/json.hpp") is held to the same rules as in <>.
 # Tests, benchmarks and tools are free to read internal headers and drive libraries directly.
 #
 # cmake -DSOURCE_DIR=<repo> -DMODULES=<file> -P check-layers.cmake
@@ -111,7 +114,25 @@ foreach(file ${files})
     endif()
     set(where "${file} includes ${shown}")
     set(fault "")
-    if(kind STREQUAL "\"")
+    if(kind STREQUAL "\"" AND path MATCHES "(^|/)\\.\\.?/")
+      set(fault "a relative path: the program's headers are named from the repository's root (engine/..., game/..., app/...)")
+    elseif(kind STREQUAL "\"" AND NOT path MATCHES "^(engine|game|app|tests|bench|tools)/")
+      # Not one of ours: a library's header, in quotes.
+      if(layer STREQUAL "engine")
+        set(fault "a header outside the program's folders")
+        foreach(lib ${KNOWN_LIBS})
+          if(path MATCHES "${LIB_HEADERS_${lib}}")
+            if(lib IN_LIST LIBS_${module})
+              set(fault "")
+            else()
+              set(fault "a header of ${lib}, which engine_${module} does not link")
+            endif()
+          endif()
+        endforeach()
+      else()
+        set(fault "a third-party header outside engine/")
+      endif()
+    elseif(kind STREQUAL "\"")
       if(path MATCHES "^engine/([^/]+)/")
         set(target ${CMAKE_MATCH_1})
         if(path MATCHES "/internal/" AND NOT target STREQUAL module)

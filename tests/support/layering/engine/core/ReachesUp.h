@@ -3,3 +3,4 @@
 #include "engine/render/Camera.h"
 #include <curl/curl.h>
 #include <vector>
+#include "../render/Camera.h"

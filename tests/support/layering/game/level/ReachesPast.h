@@ -4,3 +4,4 @@
 #include "engine/physics/internal/PhysicsState.h"
 #include <SDL.h>
 #include <string>
+#include "nlohmann/json.hpp"
