@@ -1,7 +1,7 @@
 #pragma once
+// Prompt window size: the window's local scale is the value x 0.5.
 #include "engine/content/Fields.h"
 
-// Prompt window size: the window's local scale is the value x 0.5.
 enum class Scale { Small = 1, Middle = 2, Big = 3 };
 
 ENGINE_ENUM_NAMES(Scale, {{"Small", 1}, {"Middle", 2}, {"Big", 3}})

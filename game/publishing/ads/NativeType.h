@@ -1,9 +1,9 @@
 #pragma once
+// Kind of native advertisement; each kind has its own slot.
 #include "engine/content/Fields.h"
 
 namespace QZR::AdFrame {
 
-// Kind of native advertisement; each kind has its own slot.
 enum class NativeType { Other = 0, Pause = 1, Result = 2 };
 
 } // namespace QZR::AdFrame

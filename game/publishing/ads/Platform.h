@@ -1,9 +1,9 @@
 #pragma once
+// The build platform an ad parameter record is for; it picks the ad back-end.
 #include "engine/content/Fields.h"
 
 namespace QZR::AdFrame {
 
-// The build platform an ad parameter record is for; it picks the ad back-end.
 enum class Platform {
     VivoRpk = 0,
     VivoApk = 1,

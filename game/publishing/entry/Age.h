@@ -1,9 +1,9 @@
 #pragma once
+// The game's age rating, as the advisory page shows it (one image per rating).
 #include "engine/content/Fields.h"
 
 namespace QZR {
 
-// The game's age rating, as the advisory page shows it (one image per rating).
 enum class Age { Age_8 = 0, Age_12 = 1, Age_16 = 2 };
 
 } // namespace QZR
