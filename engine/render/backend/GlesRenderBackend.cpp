@@ -358,6 +358,7 @@ struct GlesRenderBackend::Impl {
     } mu{};
     GLint shadowViewProj = -1;
     GLuint shadowTexture = 0, shadowFbo = 0;
+    bool shadowMapUsable = false;
     GLint effectViewProj = -1, uiScreen = -1, uiTexture = -1;
     GLuint instanceBuffer = 0;
     GLuint effectVao = 0, effectBuffer = 0;
@@ -437,6 +438,42 @@ struct GlesRenderBackend::Impl {
             }
         }
         return false;
+    }
+
+    // The shadow map, made when a frame first draws meshes (16 MB a scene without them never
+    // needs); false when the driver cannot draw into it (logged once), and shadows are left out.
+    bool ShadowMap()
+    {
+        if (shadowFbo) return shadowMapUsable;
+        // The shadow map: depth only, compared in the sampler, filtered for soft edges.
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        shadowMapUsable = status == GL_FRAMEBUFFER_COMPLETE;
+        if (!shadowMapUsable) {
+            // A white depth of 1 everywhere: nothing is in shadow.
+            const GLuint far = 0xFFFFFFFFu;
+            glBindTexture(GL_TEXTURE_2D, shadowTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+            Debug::LogError("OpenGL ES: the shadow map cannot be drawn into (framebuffer status " + std::to_string(status) +
+                            "), shadows are left out");
+        }
+        return shadowMapUsable;
     }
 
     static const ProgramSource& Sources(Program p)
@@ -719,30 +756,6 @@ std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(std::string& error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    // The shadow map: depth only, compared in the sampler, filtered for soft edges.
-    glGenTextures(1, &d.shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, d.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &d.shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.shadowTexture, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    GLenum fboStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (fboStatus != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the shadow map cannot be drawn into (framebuffer status " + std::to_string(fboStatus) + ")";
-        return nullptr;
-    }
-
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "OpenGL ES set-up failed with error " + std::to_string(e);
         return nullptr;
@@ -807,6 +820,7 @@ void GlesRenderBackend::DrawShadowMap(const std::vector<InstanceData>& instances
                                       const Matrix4x4& lightViewProjection)
 {
     Impl& d = *impl;
+    if (!d.ShadowMap()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
     glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
     glDepthMask(GL_TRUE);
@@ -831,6 +845,7 @@ void GlesRenderBackend::DrawShadowMap(const std::vector<InstanceData>& instances
 void GlesRenderBackend::DrawMeshes(const std::vector<InstanceData>& instances, const std::vector<MeshBatch>& batches)
 {
     Impl& d = *impl;
+    d.ShadowMap();
     if (!d.Use(Program::Mesh)) return;
     // The view's uniforms, as BeginView recorded them.
     const ViewSetup& view = d.view;
