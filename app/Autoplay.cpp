@@ -3,6 +3,7 @@
 #include "app/PressScript.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/input/backend/ScriptedInput.h"
@@ -23,22 +24,27 @@
 #include "game/prompts/HUDWnd.h"
 #include "engine/ui/CanvasGroup.h"
 
+#include <algorithm>
+#include <cstdio>
+
 using namespace engine;
 
 namespace {
 bool Shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
 } // namespace
 
-bool Autoplay::InClearView(GameObject* go, Vector3 eye)
+bool Autoplay::InClearView(GameObject* go, Vector3 eye) { return !InTheWay(go, eye); }
+
+GameObject* Autoplay::InTheWay(GameObject* go, Vector3 eye)
 {
     Vector3 aim = go->transform()->GetPosition() + Vector3::up() * 0.2f;
     RaycastHit hit;
     if (!Physics::Raycast(eye, aim - eye, hit, Vector3::Distance(aim, eye) + 1.f, Physics::AllLayers,
                           QueryTriggerInteraction::Ignore))
-        return true;
+        return nullptr;
     for (Transform* t = hit.transform(); t; t = t->GetParent())
-        if (t == go->transform()) return true;
-    return false;
+        if (t == go->transform()) return nullptr;
+    return hit.transform()->gameObject();
 }
 
 GameObject* Autoplay::NearestLiveEnemy() const
@@ -59,7 +65,12 @@ GameObject* Autoplay::NearestLiveEnemy() const
         // men walking up, then the nearest.
         // A threat hidden behind another figure is left for later: the blade would hit that one.
         int threat = dynamic_cast<RangedEnemy*>(e) ? 2 : go->GetComponent<RagdollBalanceController>() ? 1 : 0;
-        if (threat > 0 && !InClearView(go, eye)) threat = 0;
+        if (threat > 0 && !InClearView(go, eye)) {
+            // A person clears the figure that stands in front of the threat first.
+            GameObject* blocker = opts.human ? EnemyOf(InTheWay(go, eye)) : nullptr;
+            if (blocker && blocker != go) go = blocker;
+            else threat = 0;
+        }
         float d = Vector3::Distance(go->transform()->GetPosition(), eye);
         if (threat > bestThreat || (threat == bestThreat && d < bestDistance)) {
             bestThreat = threat;
@@ -70,26 +81,57 @@ GameObject* Autoplay::NearestLiveEnemy() const
     return best;
 }
 
-void Autoplay::PlanSwipe(GameObject* enemy)
+GameObject* Autoplay::EnemyOf(GameObject* part)
 {
-    Camera* cam = Camera::main();
+    for (Transform* t = part ? part->transform() : nullptr; t; t = t->GetParent())
+        if (auto* e = t->gameObject()->GetComponent<Enemy>(); e && !e->IsDead()) return t->gameObject();
+    return nullptr;
+}
+
+Vector2 Autoplay::AimPoint(GameObject* enemy)
+{
     // Aim at the middle of the body: the blade flies along the ray through the swipe's middle,
     // and a mostly level swipe puts its cutting plane through the figure.
     Vector3 chest = enemy->transform()->GetPosition() + Vector3::up() * 0.2f; // figures pivot at their middle
-    Vector3 sp = cam->WorldToScreenPoint(chest);
+    Vector3 sp = Camera::main()->WorldToScreenPoint(chest);
+    return {sp.x, sp.y};
+}
+
+void Autoplay::PlanSwipe(GameObject* enemy, Vector2 aimError)
+{
     // A slanted cut sends the halves apart sideways as well as up.
     float tilt = Random::Range(15.f, 40.f) * (Random::value() < 0.5f ? -1.f : 1.f) * Deg2Rad;
     float half = 70.f;
     Vector2 d{std::cos(tilt) * half, std::sin(tilt) * half};
     if (Random::value() < 0.5f) d = -d;
-    Vector2 mid{sp.x, sp.y};
+    Vector2 mid = AimPoint(enemy) + aimError;
     Vector2 from = mid - d, to = mid + d;
     pointer->Press(from);
-    const int steps = 4;
-    for (int i = 1; i <= steps; ++i) pointer->MoveTo(from + (to - from) * (float(i) / float(steps)));
-    pointer->Release(to);
+    const int steps = SWIPE_STEPS;
     phase = Phase::Swiping;
     wait = steps + 2;
+    if (opts.human) {
+        // A person follows the figure while swiping: the release lands where it is then.
+        swipe = {Ref<GameObject>(enemy), from, to - from, aimError, 0};
+        return;
+    }
+    for (int i = 1; i <= steps; ++i) pointer->MoveTo(from + (to - from) * (float(i) / float(steps)));
+    pointer->Release(to);
+}
+
+void Autoplay::ContinueSwipe()
+{
+    if (!swipe.target && swipe.step == 0) return;
+    ++swipe.step;
+    if (swipe.step < SWIPE_STEPS) {
+        pointer->MoveTo(swipe.from + swipe.delta * (float(swipe.step) / float(SWIPE_STEPS)));
+        return;
+    }
+    Vector2 to = swipe.from + swipe.delta;
+    if (GameObject* go = swipe.target.Get(); go && Camera::main()) to = (AimPoint(go) + swipe.error) * 2.f - swipe.from;
+    pointer->MoveTo(to);
+    pointer->Release(to);
+    swipe = {};
 }
 
 bool Autoplay::PressButton(const char* name)
@@ -131,8 +173,11 @@ void Autoplay::EndFrame()
     }
     winSeen = win;
     loseSeen = lose;
+    if (flow->isCompleting && !clearNoted) NoteClear();
+    clearNoted = flow->isCompleting;
     if (scriptTurn) return;
     inMenu = false;
+    if (swipe.step > 0 || swipe.target) ContinueSwipe();
 
     if (wait > 0) {
         --wait;
@@ -156,10 +201,43 @@ void Autoplay::EndFrame()
         return;
     }
     if (!shell->IsGaming() || !flow->isLevelActive || flow->isCompleting) return;
+    if (opts.human) {
+        PlayAsHuman(NearestLiveEnemy());
+        return;
+    }
     if (GameObject* enemy = NearestLiveEnemy()) {
         PlanSwipe(enemy);
         wait += 24; // give the blade time to arrive before the next throw
     }
+}
+
+void Autoplay::NoteClear()
+{
+    auto flow = LevelManager::Instance();
+    LevelDataSO* catalogue = flow->GetCurrentLevelDataSO();
+    const LevelData* record = catalogue ? catalogue->GetPlayableLevel(flow->currentLevelIndex) : nullptr;
+    if (!record || flow->gameMode == 2) return;
+    clears.push_back({flow->currentLevelIndex, record->time, flow->GetRemainingTime()});
+}
+
+void Autoplay::PlayAsHuman(GameObject* enemy)
+{
+    // A person needs a moment to see a new target and swipe at it, cannot throw faster than about
+    // one blade per 0.8 s, and misses the figure's middle by a few percent of the screen.
+    constexpr double MIN_INTERVAL = 0.8, MAX_EXTRA = 0.3; // seconds between two throws
+    constexpr double REACT_MIN = 0.3, REACT_MAX = 0.55;    // seconds to react to a new target
+    constexpr float AIM_SIGMA = 0.022f;                     // of the screen's height
+    double now = Time::unscaledTime;
+    if (!enemy || now < nextThrowAt) return;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    if (aimedAt.Get() != enemy) {
+        aimedAt = Ref<GameObject>(enemy);
+        nextThrowAt = std::max(nextThrowAt, now + REACT_MIN + (REACT_MAX - REACT_MIN) * unit(humanRandom));
+        return;
+    }
+    std::normal_distribution<float> error(0.f, AIM_SIGMA * float(Screen::height));
+    PlanSwipe(enemy, Vector2{error(humanRandom), error(humanRandom)});
+    nextThrowAt = now + MIN_INTERVAL + MAX_EXTRA * unit(humanRandom);
 }
 
 bool Autoplay::ButtonUp(const char* name) const
@@ -295,4 +373,13 @@ void Autoplay::WriteSummary(std::string& fields) const
     fields += ",\"throws\":" + std::to_string(knife ? knife->throwsMade : 0);
     fields += ",\"hits\":" + std::to_string(SlicerController::totalHits);
     fields += ",\"cuts\":" + std::to_string(SlicerController::totalCuts);
+    // Each cleared catalogue level: its number, its limit and what was left of it (seconds).
+    fields += ",\"clears\":[";
+    for (size_t i = 0; i < clears.size(); ++i) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s{\"level\":%d,\"limit\":%.1f,\"left\":%.2f}", i ? "," : "", clears[i].level,
+                      double(clears[i].limit), double(clears[i].left));
+        fields += buf;
+    }
+    fields += "]";
 }

@@ -4,11 +4,16 @@
 // win panel it presses continue, at the lose panel restart. On the first scene it agrees to the
 // protocol as a player would, so its runs still reach the game.
 // In a window it is a demo mode; headless with --levels N it ends the run at the N-th win.
+// With --human it plays at a person's pace and precision (one throw per 0.8 s at most, a reaction
+// delay before each new target, a seeded aim error), to measure what the levels ask of a player.
 #include "app/Options.h"
+#include "engine/core/Ref.h"
 #include "engine/core/System.h"
 #include "engine/math/Vector.h"
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace engine {
 class ScriptedInput;
@@ -19,7 +24,7 @@ class Autoplay : public engine::System {
 public:
     // With a press script, the script's next button wins over autoplay's own choice while it is up.
     Autoplay(const Options& options, engine::ScriptedInput* pointer, const class PressScript* script = nullptr)
-        : opts(options), pointer(pointer), script(script)
+        : opts(options), pointer(pointer), script(script), humanRandom(options.hasSeed ? options.seed : 1)
     {
     }
 
@@ -31,7 +36,16 @@ public:
 
 private:
     enum class Phase { Idle, Swiping, Pressing };
-    void PlanSwipe(engine::GameObject* enemy);
+    // `aimError` shifts the swipe's middle on the screen, in pixels.
+    void PlanSwipe(engine::GameObject* enemy, engine::Vector2 aimError = {});
+    // --human: throws at the enemy that a person would aim at, when a person could; true when the
+    // frame was spent on it.
+    void PlayAsHuman(engine::GameObject* enemy);
+    // --human: the next step of the swipe under way (one pointer move per frame).
+    void ContinueSwipe();
+    static engine::Vector2 AimPoint(engine::GameObject* enemy);
+    // The level under way has just been cleared: note how much of its limit was left.
+    void NoteClear();
     bool PressButton(const char* name);
     void PlayMenu();
     // A button of that name is up (shown, pressable, front-most at its centre).
@@ -47,6 +61,10 @@ private:
     bool HandlePrompt();
     const char* NextModeButton();
     static bool InClearView(engine::GameObject* go, engine::Vector3 eye);
+    // What the line of sight from `eye` to the figure meets first, when that is not the figure.
+    static engine::GameObject* InTheWay(engine::GameObject* go, engine::Vector3 eye);
+    // The live enemy that `part` belongs to, or null.
+    static engine::GameObject* EnemyOf(engine::GameObject* part);
 
     const Options& opts;
     engine::ScriptedInput* pointer;
@@ -62,4 +80,20 @@ private:
     long playFrames = 0; // frames of play in the current game visit
     int promptPresses = 0; // presses on the prompt that is up
     int menuFrames = 0;    // frames of the current menu visit spent looking for the upgrade
+    // --human state: its own generator (seeded from --seed), so its noise leaves the game's alone.
+    std::mt19937_64 humanRandom;
+    double nextThrowAt = 0;  // unscaled seconds: the earliest next throw
+    engine::Ref<engine::GameObject> aimedAt; // the figure the last throw (or reaction) was for
+    bool clearNoted = false;
+    static constexpr int SWIPE_STEPS = 4; // frames from press to release
+    struct Swipe {
+        engine::Ref<engine::GameObject> target;
+        engine::Vector2 from, delta, error;
+        int step = 0;
+    } swipe;
+    struct Clear {
+        int level;
+        float limit, left; // seconds
+    };
+    std::vector<Clear> clears;
 };

@@ -58,6 +58,8 @@ std::string UsageText()
            "                        no Android side, the editor channel)\n"
            "  --android jvm:FILE    the same peer file answered by the Java peer, through JNI in a Java VM\n"
            "  --variety             autoplay also buys upgrades, takes coin offers and switches modes\n"
+           "  --human               autoplay plays at a person's speed: a throw per 0.8 s at most, a\n"
+           "                        reaction delay before each new target, aim noise (seeded)\n"
            "  --print-saves         print one line per committed save of the progress (for kill tests)\n"
            "  --sample FILE         write samples of memory and live counts to FILE as JSON\n"
            "  --sample-every N      frames between two samples (default 300)\n"
@@ -186,6 +188,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             o.presses.push_back(v);
         } else if (a == "--variety") {
             o.variety = true;
+        } else if (a == "--human") {
+            o.human = true;
         } else if (a == "--print-saves") {
             o.printSaves = true;
         } else if (a == "--levels") {

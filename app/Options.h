@@ -31,6 +31,7 @@ struct Options {
     bool autoplay = false;
     int levels = -1;           // autoplay stops after this many won levels
     bool variety = false;      // autoplay also buys upgrades, takes coin offers and switches modes
+    bool human = false;        // autoplay throws at a person's speed: reaction delay, aim noise
     bool printSaves = false;   // one stdout line per committed save of the progress (kill tests)
     bool help = false;
     bool startEmpty = false;   // start in an empty scene (tests build their own)

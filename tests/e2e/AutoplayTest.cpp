@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,12 @@ std::string Summary(const std::string& args, int* exitCode)
 }
 
 bool Has(const std::string& line, const std::string& field) { return line.find(field) != std::string::npos; }
+
+long Field(const std::string& line, const std::string& name)
+{
+    auto at = line.find("\"" + name + "\":");
+    return at == std::string::npos ? -1 : std::atol(line.c_str() + at + name.size() + 3);
+}
 
 TEST(Autoplay, WinsThreeLevelsPaysAndKeepsTheLevelAcrossARestart)
 {
@@ -76,6 +83,32 @@ TEST(Autoplay, AnOffscreenRunEndsAtItsLastWin)
     EXPECT_TRUE(Has(summary, "\"panel\":\"win\"")) << summary;
     EXPECT_FALSE(Has(summary, "\"frames\":20000")) << summary; // not held up to the frame limit
     std::filesystem::remove_all(dir);
+}
+
+// At a person's pace (a throw per 0.8 s at most, a reaction delay, aim noise) the first level of
+// each set is won at the first try, within its limit; the same seed plays the same run.
+TEST(Autoplay, AtHumanSpeedWinsTheFirstLevelOfEachSetAtTheFirstTry)
+{
+    for (const char* mode : {"1", "3"}) {
+        SCOPED_TRACE(mode);
+        std::string runs[2];
+        for (std::string& run : runs) {
+            std::string dir = TestApp::MakeTempDir();
+            int code = -1;
+            run = Summary(std::string("--headless --scene Game --mode ") + mode +
+                              " --start --autoplay --human --levels 1 --summary --seed 3 --frames 20000 --data-dir " + dir,
+                          &code);
+            EXPECT_EQ(code, 0);
+            std::filesystem::remove_all(dir);
+        }
+        EXPECT_TRUE(Has(runs[0], "\"levelsWon\":1,\"levelsLost\":0")) << runs[0];
+        EXPECT_TRUE(Has(runs[0], "\"clears\":[{\"level\":1,")) << runs[0];
+        EXPECT_FALSE(Has(runs[0], "\"left\":-")) << runs[0];
+        // No faster than a throw per 0.8 s (48 frames of 1/60 s).
+        EXPECT_GE(Field(runs[0], "throws"), 1) << runs[0];
+        EXPECT_LE((Field(runs[0], "throws") - 1) * 48, Field(runs[0], "frames")) << runs[0];
+        EXPECT_EQ(runs[0], runs[1]);
+    }
 }
 
 } // namespace
