@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -356,7 +358,7 @@ Demand DemandOf(const LevelData& record)
 }
 
 // Level mode holds at least 30 levels, the second set at least 15, numbered from 1 without a gap;
-// towards the end there are more figures of every hard kind and less time (that every one of
+// towards the end there are more figures of every hard kind and less time for each (that every one of
 // them can be won is the autoplay runs' part).
 TEST_F(LevelFlow, TheCataloguesHoldTheirLevelsAndGrowHarderTowardsTheEnd)
 {
@@ -381,10 +383,51 @@ TEST_F(LevelFlow, TheCataloguesHoldTheirLevelsAndGrowHarderTowardsTheEnd)
         EXPECT_LE(middle.tanks, end.tanks);
         EXPECT_LE(middle.imps, end.imps);
         EXPECT_LE(middle.strawMen, end.strawMen);
-        EXPECT_LT(end.time, middle.time);
+        // The limits follow what a level asks (more figures, more time), but a person has less
+        // time to spare at the end: less time in all, and far less for each figure.
+        EXPECT_LT(end.time, first.time);
+        EXPECT_LT(end.time / float(end.figures), first.time / float(first.figures) / 2.f);
         EXPECT_TRUE(cat->GetLevelByIndex(cat->loopStart)) << "the repetition starts at a level of the catalogue";
     }
     EXPECT_FALSE(app->log().Contains(LogLevel::Warning, "levels["));
+}
+
+// What stands where in a level: each figure and prop by name, at its place to a tenth of a unit.
+std::vector<std::string> LayoutOf(const LevelData& record)
+{
+    std::vector<std::string> layout;
+    GameObject* level = Instantiate(record.template_, nullptr, "a level under test");
+    if (!level) return layout;
+    for (int i = 0; Transform* t = level->transform()->GetChild(i); ++i) {
+        Vector3 p = t->GetLocalPosition();
+        char at[64];
+        std::snprintf(at, sizeof at, "@%.1f,%.1f,%.1f", double(p.x), double(p.y), double(p.z));
+        layout.push_back(t->gameObject()->name + at);
+    }
+    World::Get().DestroyImmediate(level);
+    std::sort(layout.begin(), layout.end());
+    return layout;
+}
+
+// Every level of a set is a scene of its own: no two of them put the same figures in the same places.
+TEST_F(LevelFlow, NoTwoLevelsOfACatalogueAreAlike)
+{
+    Start();
+    for (int mode : {1, 3}) {
+        SCOPED_TRACE(mode);
+        flow->gameMode = mode;
+        LevelDataSO* cat = flow->GetCurrentLevelDataSO();
+        ASSERT_NE(cat, nullptr);
+        std::map<std::vector<std::string>, int> seen;
+        for (int i = 1; i <= cat->GetLastIndex(); ++i) {
+            const LevelData* record = cat->GetLevelByIndex(i);
+            ASSERT_NE(record, nullptr) << "level " << i;
+            std::vector<std::string> layout = LayoutOf(*record);
+            EXPECT_FALSE(layout.empty()) << "level " << i;
+            auto [at, added] = seen.emplace(layout, i);
+            EXPECT_TRUE(added) << "level " << i << " is laid out as level " << at->second;
+        }
+    }
 }
 
 } // namespace
