@@ -107,9 +107,9 @@ LEVEL_MODE = [
     ("crossfire", [at("I", (-3.0, 9.4), (3.0, 9.4)), row("G", 3, 7, 0.6), at("G", (-1.0, 11.4), (1.0, 11.4)), at("C", (0, 4.6))]),
     ("the file", [line("G", 4, (-2.4, 5.6), (2.2, 11.6)), at("T", (-2.6, 10.2)), at("B", (1.6, 4.6))]),
     ("scarecrow pair", [at("S", (-3.2, 12.6), (3.2, 12.6)), row("G", 2, 6.5, 0.6), at("B", (-2.0, 4.5), (2.0, 4.5)),
-                        at("T", (0, 9.5))]),
+                        at("T", (0, 9.5), (0, 12.0))]),
     ("tank column", [line("T", 2, (0, 7.2), (0, 10.8)), at("I", (3.0, 8.0)), at("G", (-2.4, 6.0), (2.4, 10.8))]),
-    ("the wedge", [wedge("G", 5, 6.0, 4.0), at("I", (0, 13.0)), at("C", (-2.6, 4.6))]),
+    ("the wedge", [wedge("G", 5, 6.0, 4.0), at("T", (0, 10.4)), at("I", (0, 8.4)), at("C", (-2.6, 4.6))]),
     ("iron line", [row("B", 3, 4.5, 0.8), row("G", 2, 6.2, 0.45), at("T", (2.4, 9.8)), at("S", (-2.8, 11.6)),
                    at("I", (0.4, 8.6))]),
     ("two wings", [at("G", (-2.6, 6.4), (2.6, 6.4)), at("T", (-2.8, 9.6), (2.8, 9.6)), at("I", (0, 10.2)),
@@ -160,7 +160,7 @@ SHANHAI = [
     ("the long road", [line("G", 4, (0, 5.4), (0, 12.0)), at("T", (-2.6, 8.2), (2.6, 9.8)), at("I", (2.6, 6.8)),
                        at("B", (-1.6, 4.5), (1.6, 4.5))]),
     ("crossing guards", [line("T", 3, (-2.6, 6.6), (2.6, 10.6)), at("G", (2.6, 6.2), (-2.6, 10.4)), at("I", (-1.2, 8.0))]),
-    ("the watchtowers", [at("I", (-3.4, 11.6), (0, 13.4), (3.4, 11.6)), row("B", 3, 4.6, 0.9), row("G", 2, 7.0, 0.4)]),
+    ("the watchtowers", [at("I", (-3.0, 9.0), (0, 11.0), (3.0, 9.0)), row("B", 3, 4.6, 0.9), row("G", 2, 7.0, 0.4)]),
     ("straw and iron", [row("S", 3, 12.0, 0.75), row("T", 2, 8.2, 0.55), row("G", 3, 5.8, 0.8)]),
     ("the pincer", [line("G", 3, (-2.6, 6.0), (-1.4, 11.0)), line("G", 3, (2.6, 6.0), (1.4, 11.0)), at("T", (0, 8.0)),
                     at("I", (-0.9, 6.0), (0.9, 6.0))]),
@@ -232,7 +232,7 @@ def limit_for(index, pace):
     if index < 10:
         # A newcomer is still learning the swipe: at least 30 s at level 1, 2.5 s less every level.
         return float(max(30 - 2.5 * (index - 1), math.ceil(median * (2.4 - 0.9 * (index - 1) / 9))))
-    lo, hi = slow * 1.05, fastest * 1.7
+    lo, hi = slow * 1.12, fastest * 1.6
     # In half seconds, which the countdown shows as it runs.
     return max(6.0, math.floor(2 * (min(max(median * 1.3, lo), hi) if lo <= hi else (lo + hi) / 2)) / 2)
 
