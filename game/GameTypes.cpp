@@ -42,6 +42,7 @@
 #include "game/presentation/LevelClockUI.h"
 #include "game/presentation/LosePanelUI.h"
 #include "game/presentation/WinPanelUI.h"
+#include "game/presentation/ModeLook.h"
 #include "game/presentation/WinStars.h"
 #include "game/prompts/HUDWnd.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
@@ -107,6 +108,7 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<UiSounds>();
     TypeRegistry::RegisterComponent<CoinCounter>();
     TypeRegistry::RegisterComponent<WinStars>();
+    TypeRegistry::RegisterComponent<ModeLook>();
     TypeRegistry::RegisterComponent<WinPanelUI>();
     TypeRegistry::RegisterComponent<LosePanelUI>();
     TypeRegistry::RegisterComponent<LevelClockUI>();
