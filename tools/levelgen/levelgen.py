@@ -31,9 +31,6 @@ KINDS = {
     "C": ("Props/WoodCrate", 0.52),
     "B": ("Props/IronBarrel", 0.62),
 }
-# Order inside a template: the physics query meets figures in that order, so a tank listed first
-# shields the goblins beside it (the blade sticks in the tank) instead of being cut with them.
-ORDER = "TGISCB"
 MIN_GAP = {"fig": 1.3, "prop": 1.0}  # between two centres, seen from above
 
 
@@ -48,11 +45,14 @@ def at(kind, *points):
 
 
 def row(kind, n, z, spread=1.0, x0=0.0):
-    """n figures across the road at depth z, over `spread` of the visible width."""
+    """n figures across the road about depth z, over `spread` of the visible width. Figures step
+    0.45 in front of and behind the line by turns: a blade meets the nearest depth first, and a
+    row in one exact line would fall to one lucky blade as often as to one each."""
     w = half_width(z) * spread
     if n == 1:
         return [(kind, x0, z)]
-    return [(kind, x0 - w + 2 * w * i / (n - 1), z) for i in range(n)]
+    stagger = 0.45 if kind not in "CB" else 0.0
+    return [(kind, x0 - w + 2 * w * i / (n - 1), z + (stagger if i % 2 else -stagger)) for i in range(n)]
 
 
 def line(kind, n, start, end):
@@ -98,9 +98,9 @@ LEVEL_MODE = [
     ("the first tank", [at("T", (0, 9))]),
     ("three goblins", [at("G", (-2, 6), (2, 6), (0, 10)), at("C", (0, 4.5))]),
     ("the first imp", [at("T", (-1.8, 9)), at("G", (1.8, 7)), at("B", (0, 5)), at("I", (3.2, 11))]),
-    ("the first straw man", [line("G", 3, (-2.5, 6), (2.5, 10)), at("C", (-1.2, 4.5), (1.2, 4.5)), at("S", (-3.6, 12))]),
+    ("the first straw man", [line("G", 3, (-2.5, 6), (2.5, 10)), at("C", (-1.2, 4.5), (1.2, 4.5)), at("S", (-4.2, 12))]),
     ("two tanks", [at("T", (-2, 10), (2, 10)), at("G", (0, 7)), at("I", (0, 12.5))]),
-    ("the diamond", [at("G", (-3, 7), (-1, 9), (1, 11), (3, 9)), at("B", (-2, 5), (2, 5)), at("S", (0, 13)), at("I", (-3.6, 12))]),
+    ("the diamond", [at("G", (-3, 7), (-1, 9), (1, 11), (3, 9)), at("B", (-2, 5), (2, 5)), at("S", (0, 13)), at("I", (-4.5, 12))]),
     # Set piece: a gate of tanks behind a low wall, an imp and a straw man beyond it.
     ("the gate", [row("T", 3, 8.5, 0.75), row("C", 4, 5.0, 0.95), at("G", (0, 6.3)), at("I", (1.6, 6.6)),
                   at("S", (-3.2, 12.5))]),
@@ -113,8 +113,8 @@ LEVEL_MODE = [
     ("iron line", [row("B", 3, 4.5, 0.8), row("G", 2, 6.2, 0.45), at("T", (2.4, 9.8)), at("S", (-2.8, 11.6)),
                    at("I", (0.4, 8.6))]),
     ("two wings", [at("G", (-2.6, 6.4), (2.6, 6.4)), at("T", (-2.8, 9.6), (2.8, 9.6)), at("I", (0, 10.2)),
-                   at("S", (0, 12.6))]),
-    ("straw march", [row("S", 3, 11.6, 0.7), row("G", 2, 6.8, 0.5), at("C", (0, 4.6)), at("T", (0, 9.0))]),
+                   at("S", (0, 12.6)), at("G", (-1.6, 12.4), (1.6, 12.4))]),
+    ("straw march", [row("S", 3, 11.6, 0.7), row("G", 2, 6.8, 0.5), at("C", (0, 4.6)), at("T", (0, 9.0)), at("G", (0, 7.6))]),
     ("behind the tanks", [at("T", (-2.4, 8.0), (2.4, 8.0)), at("I", (0, 7.6)), row("G", 3, 5.8, 0.8),
                           at("B", (-3.0, 4.6))]),
     # Set piece: a column of straw men marches down the road between two ranks of guards.
@@ -129,14 +129,14 @@ LEVEL_MODE = [
                      at("S", (0, 9.0))]),
     ("tank wall", [row("T", 4, 9.2, 0.8), row("G", 2, 6.0, 0.5), at("I", (2.9, 7.0)), at("C", (0, 4.6))]),
     ("ambush", [at("S", (-3.2, 8.6), (3.2, 8.6)), row("G", 3, 6.4, 0.55), at("I", (-1.2, 12.8), (1.8, 12.2)),
-                row("C", 2, 4.5, 0.9)]),
+                row("C", 2, 4.5, 0.9), at("T", (0, 13.8))]),
     ("cover and fire", [row("C", 3, 4.6, 0.95), row("G", 3, 6.2, 0.75), at("T", (0, 12.8)), at("I", (-2.6, 7.6), (2.6, 7.6))]),
-    ("tank wedge", [wedge("T", 3, 7.4, 3.0, 0.7), row("G", 3, 5.8, 0.8), at("S", (-3.4, 12.4), (3.4, 12.4))]),
-    ("everything", [at("I", (-1.2, 7.8), (1.2, 7.8)), at("T", (-2.6, 9.0), (0, 10.4), (2.6, 8.2)),
+    ("tank wedge", [wedge("T", 3, 7.4, 3.0, 0.7), row("G", 3, 5.4, 0.8), at("S", (-3.4, 12.4), (3.4, 12.4))]),
+    ("everything", [at("I", (-1.2, 8.2), (1.2, 8.2)), at("T", (-2.6, 9.0), (0, 10.4), (2.6, 8.2)),
                     at("S", (-3.4, 10.6), (3.6, 10.4)), row("G", 4, 6.2, 0.85)]),
     # Set piece: the fortress, walls of barrels and crates, two ranks of tanks, imps on top.
     ("the fortress", [row("B", 3, 4.5, 0.85), row("C", 2, 5.4, 0.35), row("T", 2, 7.8, 0.45), at("T", (0, 10.8)),
-                      at("I", (-3.0, 7.2), (3.0, 7.2)), at("G", (-1.2, 9.4), (1.2, 9.4)), at("S", (0, 12.6))]),
+                      at("I", (-2.6, 6.0), (2.6, 6.0)), at("G", (-1.2, 9.8), (1.2, 9.8)), at("S", (0, 12.6))]),
     ("final crossfire", [at("I", (-3.4, 11.8), (0, 8.6), (3.4, 11.8)), at("T", (-1.8, 12.6), (1.8, 12.6)),
                          row("G", 4, 6.0, 0.9)]),
     ("the gauntlet", [line("G", 5, (-2.2, 5.4), (2.8, 11.4)), line("T", 2, (2.4, 6.6), (-2.4, 10.2)),
@@ -160,7 +160,7 @@ SHANHAI = [
     ("the long road", [line("G", 4, (0, 5.4), (0, 12.0)), at("T", (-2.6, 8.2), (2.6, 9.8)), at("I", (2.6, 6.8)),
                        at("B", (-1.6, 4.5), (1.6, 4.5))]),
     ("crossing guards", [line("T", 3, (-2.6, 6.6), (2.6, 10.6)), at("G", (2.6, 6.2), (-2.6, 10.4)), at("I", (-1.2, 8.0))]),
-    ("the watchtowers", [at("I", (-3.0, 9.0), (0, 11.0), (3.0, 9.0)), row("B", 3, 4.6, 0.9), row("G", 2, 7.0, 0.4)]),
+    ("the watchtowers", [at("I", (-3.0, 9.0), (3.0, 9.0)), row("B", 3, 4.6, 0.9), row("G", 2, 7.0, 0.4), at("T", (0, 13.4))]),
     ("straw and iron", [row("S", 3, 12.0, 0.75), row("T", 2, 8.2, 0.55), row("G", 3, 5.8, 0.8)]),
     ("the pincer", [line("G", 3, (-2.6, 6.0), (-1.4, 11.0)), line("G", 3, (2.6, 6.0), (1.4, 11.0)), at("T", (0, 8.0)),
                     at("I", (-0.9, 6.0), (0.9, 6.0))]),
@@ -198,7 +198,9 @@ def resolve(rng, formations, name):
     for i, (k, x, z) in enumerate(spots):
         if not fits(spots[:i], k, x, z):
             raise SystemExit(f"{name}: {k} at ({x}, {z}) stands too close to another figure")
-    return sorted(spots, key=lambda s: ORDER.index(s[0]))
+    # In the order the table lists them: a blade's box meets the figures in the template's order, so
+    # which of two figures side by side takes the blow is part of the level.
+    return spots
 
 
 def fits(spots, kind, x, z):

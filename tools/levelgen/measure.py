@@ -9,7 +9,7 @@ how much of the limit was left at the win.
 
 Each try starts from fresh progress at that level number (damage and size upgrades at level 1).
 --write-pace plays every level with a limit nobody reaches, on seeds other than the table's
-(6 to 15), and writes the median seconds of a clear into pace.json for levelgen.py."""
+(6 to 25), and writes the median seconds of a clear into pace.json for levelgen.py."""
 import argparse
 import concurrent.futures
 import json
@@ -54,7 +54,8 @@ def first_try(game, assets, mode, level, limit, seed):
 
 
 def write_pace(args):
-    """Median clear seconds per level with a limit of 600 s, over seeds 6 to 15."""
+    """Median, fastest and slow (nine tenths) clear seconds per level with a limit of 600 s, over
+    seeds 6 to 25."""
     with tempfile.TemporaryDirectory() as tmp:
         assets = Path(tmp) / "assets"
         shutil.copytree(args.assets, assets)
@@ -64,7 +65,7 @@ def write_pace(args):
             for r in data["levels"]:
                 r["time"] = 600
             path.write_text(json.dumps(data, ensure_ascii=False), encoding="utf-8")
-        seeds = range(6, 16)
+        seeds = range(6, 26)
         jobs = {}
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             for mode in (1, 3):
