@@ -2,8 +2,40 @@
 
 #include "engine/net/HttpSystem.h"
 #include "engine/net/Services.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Statics.h"
+
+#include <set>
+#include <string>
 
 namespace engine {
+
+namespace {
+std::set<std::string>& UnreachableHosts()
+{
+    static std::set<std::string> hosts;
+    return hosts;
+}
+StaticReset resetUnreachable([] { UnreachableHosts().clear(); });
+// "host:port" of a URL ("http://127.0.0.1:18642/x" -> "127.0.0.1:18642").
+std::string HostOf(std::string_view url)
+{
+    auto scheme = url.find("://");
+    if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+    return std::string(url.substr(0, url.find_first_of("/?#")));
+}
+} // namespace
+
+bool Http::NoteUnreachable(const HttpResponse& response, std::string_view url)
+{
+    if (!response.unreachable) return false;
+    std::string host = HostOf(url);
+    if (UnreachableHosts().insert(host).second)
+        Debug::Log("The outside services at " + host + " do not answer; the game plays offline");
+    return true;
+}
+
+void Http::ForgetUnreachable() { UnreachableHosts().clear(); }
 
 HttpRequest Http::Get(std::string url, double timeoutSeconds)
 {

@@ -27,6 +27,9 @@ struct HttpResponse {
     long status = 0;        // HTTP status; 0 when there was no answer
     std::string error;      // connection error text, or the status line of an HTTP error; else ""
     std::string body;       // the answer's body, also for an HTTP error status
+    // A connection error in which no connection could be made at all (refused, no route, unknown
+    // host): nothing serves that address, as when the machine is offline.
+    bool unreachable = false;
 
     bool IsHttpError() const { return !connectionError && status >= 400; }
     // Either kind of failure: what callers test before reading the body.
@@ -76,6 +79,11 @@ public:
     static std::string Escape(std::string_view value);
     // "k1=v1&k2=v2" in the given order, every value escaped.
     static std::string Query(std::initializer_list<std::pair<std::string_view, std::string_view>> params);
+    // True when `response` found nothing serving `url` (see HttpResponse::unreachable): the caller
+    // treats it as playing offline, not as a failure. The first time for a host it logs one info
+    // line saying so; later ones stay quiet (for the process, or until its statics are reset).
+    static bool NoteUnreachable(const HttpResponse& response, std::string_view url);
+    static void ForgetUnreachable();
 };
 
 } // namespace engine

@@ -155,6 +155,8 @@ void HttpSystem::Finish(net::HttpTransfer& t, int curlCode)
     HttpResponse& r = t.response;
     if (curlCode != CURLE_OK) {
         r.connectionError = true;
+        r.unreachable = curlCode == CURLE_COULDNT_CONNECT || curlCode == CURLE_COULDNT_RESOLVE_HOST ||
+                        curlCode == CURLE_COULDNT_RESOLVE_PROXY;
         if (t.tooLarge) r.error = "response body larger than " + std::to_string(MAX_BODY_BYTES) + " bytes";
         else if (t.errorBuffer[0]) r.error = t.errorBuffer;
         else r.error = curl_easy_strerror(CURLcode(curlCode));

@@ -79,7 +79,9 @@ engine::Ref<AdMgr> AdMgr::Instance()
             // Adding the component runs its creation hook, which initialises it already.
             engine::GameObject* go = engine::GameObject::Create("AdMgr");
             engine::DontDestroyOnLoad(go);
+            makingOnFirstUse = true;
             go->AddComponent<AdMgr>();
+            makingOnFirstUse = false;
         }
     }
     engine::Ref<AdMgr> instance = Slot::Get();
@@ -118,7 +120,8 @@ void AdMgr::OnInit()
     }
 
     if (!adParamSO) {
-        engine::Debug::LogWarning("广告参数为空，请检查ADSDK");
+        if (madeOnFirstUse) engine::Debug::Log(Tagged("ad parameters from the built-in asset 广告参数SO"));
+        else engine::Debug::LogWarning("广告参数为空，请检查ADSDK");
         adParamSO = engine::Resources::Load<AdParamScriptObject>(AdParamScriptObject::PATH);
         if (!adParamSO) {
             engine::Debug::LogError("广告参数SO没找到");
@@ -184,7 +187,11 @@ bool AdMgr::NoBackEnd(const char* call)
     // A broken parameter asset said once that the ads stay off.
     AdMgr* mgr = Slot::Get().Get();
     if (mgr && mgr->adParamSO && !mgr->adParamSO->ActiveParam()) return true;
-    engine::Debug::LogWarning(Tagged(std::string(call) + " ignored: the ads are not initialised"));
+    // Before the player agreed the ads wait by design (a scene started on its own, as the
+    // command line's quick runs do); after it, a call without a back-end means the start failed.
+    std::string text = Tagged(std::string(call) + " ignored: the ads are not initialised");
+    if (consentGiven) engine::Debug::LogWarning(text);
+    else engine::Debug::Log(text);
     return true;
 }
 

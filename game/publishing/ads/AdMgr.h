@@ -85,7 +85,11 @@ public:
     static void InvokeOnRewardFinish() { OnRewardFinish.Invoke(); }
 
     void Reflect(engine::Fields& f) override;
-    void Awake() override { OnInit(); }
+    void Awake() override
+    {
+        madeOnFirstUse = makingOnFirstUse;
+        OnInit();
+    }
     void Start() override { GetDevices(); }
     // Closes the requests whose report is overdue.
     void Update() override;
@@ -129,6 +133,10 @@ private:
     // Logs that an ad call found no back-end; true when there is none.
     static bool NoBackEnd(const char* call);
     bool waitingLogged = false;
+    // Made by Instance() because no scene holds a manager: nothing authored its parameters, and
+    // the built-in asset is where they come from, without a warning.
+    bool madeOnFirstUse = false;
+    static inline bool makingOnFirstUse = false;
     VideoRequests videoRequests;
 };
 

@@ -179,7 +179,9 @@ engine::Routine GameEntry::GetRequest()
     std::string address = PlatformMessage::url();
     engine::HttpResponse response = co_await engine::Http::Get(address);
     if (response.Failed()) {
-        engine::Debug::LogError("请求错误: " + response.error + " (" + address + ")");
+        // Nothing serving the address is the offline game (one info line), not a failure.
+        if (!engine::Http::NoteUnreachable(response, address))
+            engine::Debug::LogError("请求错误: " + response.error + " (" + address + ")");
         co_return;
     }
     ReadRemoteConfig(response.body);

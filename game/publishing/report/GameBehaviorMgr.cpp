@@ -155,7 +155,8 @@ engine::Routine GameBehaviorMgr::CheckPackageConfig()
         engine::HttpResponse response = co_await engine::Http::Get(address);
         if (response.Failed()) {
             // Only an answer of the service decides; until one comes the check is asked again.
-            Debug::LogError("[GameBehavior] Package config check failed: " + response.error + " (" + address + ")");
+            if (!engine::Http::NoteUnreachable(response, address))
+                Debug::LogError("[GameBehavior] Package config check failed: " + response.error + " (" + address + ")");
             isBuyUser = false;
         } else {
             Debug::Log("[GameBehavior] Package config response: " + Debug::Excerpt(response.body));
@@ -362,8 +363,9 @@ engine::Routine GameBehaviorMgr::ReportAction(std::string action, std::function<
     engine::HttpResponse response = co_await engine::Http::Get(address);
     if (action == "active") activeReportInFlight = false;
     if (response.Failed()) {
-        Debug::LogError("[GameBehavior] Request Failed:\nURL: " + address + "\nAction: " + action +
-                        "\nError: " + response.error);
+        if (!engine::Http::NoteUnreachable(response, address))
+            Debug::LogError("[GameBehavior] Request Failed:\nURL: " + address + "\nAction: " + action +
+                            "\nError: " + response.error);
         if (onDone) onDone(false);
         co_return;
     }

@@ -108,12 +108,13 @@ TEST_F(HttpTest, NoAnswerIsAConnectionErrorWithoutStatusOrBody)
         std::string url;
         double timeout;
         const char* errorPart;
+        int unreachable; // nothing serves the address: 1, 0, or -1 for either
     };
     const Case cases[] = {
-        {"http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/ok", 5, "onnect"},
-        {server.Url("/slow"), 0.2, "timed out"},
-        {"not a url at all", 5, ""},
-        {"ftp://127.0.0.1/file", 5, ""},
+        {"http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/ok", 5, "onnect", 1},
+        {server.Url("/slow"), 0.2, "timed out", 0},
+        {"not a url at all", 5, "", -1},
+        {"ftp://127.0.0.1/file", 5, "", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -128,6 +129,7 @@ TEST_F(HttpTest, NoAnswerIsAConnectionErrorWithoutStatusOrBody)
         EXPECT_TRUE(r.body.empty());
         EXPECT_FALSE(r.error.empty());
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+        if (c.unreachable >= 0) EXPECT_EQ(r.unreachable, c.unreachable == 1);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     }
 }

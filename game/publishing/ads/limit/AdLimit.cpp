@@ -134,8 +134,9 @@ engine::Routine AdLimit::LocationLookup()
             co_return;
         }
         // Until the service answers, the location rule refuses; ask again later, less and less often.
-        engine::Debug::LogError("AdLimit: location lookup at " + address + " failed: " + response.error +
-                                "; retrying in " + std::to_string(int(retry)) + " s");
+        if (!engine::Http::NoteUnreachable(response, address))
+            engine::Debug::LogError("AdLimit: location lookup at " + address + " failed: " + response.error +
+                                    "; retrying in " + std::to_string(int(retry)) + " s");
         co_await engine::WaitRealtime(retry);
         retry = std::min(retry * 2.f, LOOKUP_RETRY_MAX);
     }

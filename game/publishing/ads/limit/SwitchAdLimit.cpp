@@ -63,7 +63,8 @@ engine::Routine SwitchAdLimit::SwitchRequest(std::string address)
 {
     engine::HttpResponse response = co_await engine::Http::Get(address);
     if (response.Failed()) {
-        engine::Debug::LogError("请求错误: " + response.error + " (" + address + ")");
+        if (!engine::Http::NoteUnreachable(response, address))
+            engine::Debug::LogError("请求错误: " + response.error + " (" + address + ")");
         co_return;
     }
     engine::Debug::Log("请求返回: " + engine::Debug::Excerpt(response.body));

@@ -32,6 +32,20 @@ class ClosedLimit : public AdLimit {
     ENGINE_COMPONENT(ClosedLimit)
 };
 
+// A manager that a scene places without its parameters is an authoring slip: warned, then the
+// built-in asset.
+TEST(AdMgr, APlacedManagerWithoutParametersWarnsAndTakesTheBuiltInOnes)
+{
+    TestApp app;
+    ads::StartFramework(R"({"channel": 1})");
+    AdMgr* placed = GameObject::Create("Ads")->AddComponent<AdMgr>();
+    AdMgr::StartAfterConsent();
+    EXPECT_TRUE(AdMgr::hasInit);
+    EXPECT_EQ(AdMgr::Instance().Get(), placed);
+    EXPECT_TRUE(app.log().Contains(LogLevel::Warning, "广告参数为空，请检查ADSDK"));
+    EXPECT_NE(placed->adParamSO, nullptr);
+}
+
 TEST(AdMgr, BeforeConsentThereIsOneManagerAndEveryAdCallIsALoggedNoOp)
 {
     TestApp app;
@@ -50,7 +64,9 @@ TEST(AdMgr, BeforeConsentThereIsOneManagerAndEveryAdCallIsALoggedNoOp)
     app.Step(5);
     EXPECT_FALSE(ads::AnyPaid());
     EXPECT_TRUE(peer.SentMessages().empty());
-    EXPECT_TRUE(app.log().Contains(LogLevel::Warning, "QZR_AD_Frame ShowReward ignored: the ads are not initialised"));
+    // Waiting for the agreement is no fault: an info line, not a warning.
+    EXPECT_TRUE(app.log().Contains(LogLevel::Info, "QZR_AD_Frame ShowReward ignored: the ads are not initialised"));
+    EXPECT_FALSE(app.log().Contains(LogLevel::Warning, "ignored: the ads are not initialised"));
     // A VIVO quick-game record would record the privacy window as not needed: not before consent.
     EXPECT_FALSE(PlayerPrefs::HasKey("PrivacyWnd"));
 
@@ -58,7 +74,9 @@ TEST(AdMgr, BeforeConsentThereIsOneManagerAndEveryAdCallIsALoggedNoOp)
     EXPECT_TRUE(AdMgr::hasInit);
     EXPECT_EQ(AdMgr::Instance(), first);
     EXPECT_EQ(World::Get().FindObjectsOfType<AdMgr>(true).size(), 1u);
-    EXPECT_TRUE(app.log().Contains(LogLevel::Warning, "广告参数为空，请检查ADSDK")); // then the built-in asset
+    // Made on first use, nothing authored its parameters: the built-in asset, without a warning.
+    EXPECT_FALSE(app.log().Contains(LogLevel::Warning, "广告参数为空，请检查ADSDK"));
+    EXPECT_TRUE(app.log().Contains(LogLevel::Info, "QZR_AD_Frame ad parameters from the built-in asset 广告参数SO"));
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "QZR_AD_Frame ad limit: NomalADLimit"));
     app.Step();
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "现在是ANDROID"));

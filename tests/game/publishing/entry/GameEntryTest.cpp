@@ -54,7 +54,9 @@ std::string Quoted(const std::string& text)
 
 bool Fetched(TestApp& app)
 {
-    return StepUntilNetwork(app, [&] { return app.log().Contains("请求错误") || PlatformMessage::mNetSwitch; }, 10);
+    return StepUntilNetwork(app, [&] {
+        return app.log().Contains("请求错误") || app.log().Contains("the game plays offline") || PlatformMessage::mNetSwitch;
+    }, 10);
 }
 
 TEST(GameEntry, PlatformInformationFromTheAndroidSideFillsTheStatics)
@@ -115,10 +117,12 @@ TEST(GameEntry, AFailedOrUnreadableRemoteFileLeavesTheSwitchOff)
         ASSERT_TRUE(StepUntilNetwork(app, [&] { return app.log().Contains(LogLevel::Error, c.logged); }, 10));
         EXPECT_FALSE(PlatformMessage::mNetSwitch);
     }
+    // Nothing serving the address is the offline game: one info line, no error.
     TestApp app;
     engine::Services::Set("remoteConfig", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/x");
     BuildFramework();
-    ASSERT_TRUE(StepUntilNetwork(app, [&] { return app.log().Contains(LogLevel::Error, "请求错误: "); }, 10));
+    ASSERT_TRUE(StepUntilNetwork(app, [&] { return app.log().Contains(LogLevel::Info, "do not answer; the game plays offline"); }, 10));
+    EXPECT_FALSE(app.log().Contains(LogLevel::Error, "请求错误: "));
     EXPECT_FALSE(PlatformMessage::mNetSwitch);
 }
 
