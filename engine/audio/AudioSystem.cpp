@@ -47,9 +47,12 @@ bool AudioSystem::UseMixer()
     backend.reset();
     nullBackend = nullptr;
     std::string error;
-    auto mixer = MixerAudioBackend::Open(error);
+    bool noDevice = false;
+    auto mixer = MixerAudioBackend::Open(error, &noDevice);
     if (!mixer) {
-        Debug::LogWarning("Sound is off: the audio device cannot be opened (" + error + ")");
+        // A machine without sound plays silently; a device that is there but fails is a fault.
+        if (noDevice) Debug::Log("Sound is off: this machine has no sound device; the game plays silently");
+        else Debug::LogWarning("Sound is off: the audio device cannot be opened (" + error + ")");
         UseNull();
         return false;
     }

@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace engine {
 
@@ -30,10 +34,37 @@ void LimitMix(void* udata, Uint8* stream, int len)
     int frames = len / int(sizeof(float)) / state->channels;
     state->limiter.Process(reinterpret_cast<float*>(stream), frames, state->channels);
 }
+// Whether this desktop machine has anything to play sound on: a sound server's socket or an ALSA
+// playback device. Without one, opening the device only makes the sound library print a stream of
+// complaints before it fails. A driver named in SDL_AUDIODRIVER is always tried.
+bool SoundDevicePresent()
+{
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
+    if (const char* s = std::getenv("PULSE_SERVER"); s && *s) return true;
+    std::error_code ec;
+    std::string runtime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR")
+                                                         : "/run/user/" + std::to_string(getuid());
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+        if (std::filesystem::exists(runtime + socket, ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
 } // namespace
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error)
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error, bool* noDevice)
 {
+    if (noDevice) *noDevice = false;
+    if (!SoundDevicePresent()) {
+        if (noDevice) *noDevice = true;
+        error = "this machine has no sound device";
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // as the window does
     // After a device that could not be opened SDL's audio stays started (see below): this opening
     // takes that start over instead of counting another.
     if (!g_startedWithoutDevice && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -14,8 +14,10 @@ struct PostMixState;
 
 class MixerAudioBackend : public AudioBackend {
 public:
-    // Opens the audio device; null (with the reason) when there is none.
-    static std::unique_ptr<MixerAudioBackend> Open(std::string& error);
+    // Opens the audio device; null (with the reason) when there is none. `noDevice` is set when
+    // the machine has no sound device at all (no sound card, no sound server), which is not a
+    // fault: the device is then not even tried, so the sound libraries print nothing.
+    static std::unique_ptr<MixerAudioBackend> Open(std::string& error, bool* noDevice = nullptr);
     ~MixerAudioBackend() override;
 
     const char* Name() const override { return "sdl_mixer"; }

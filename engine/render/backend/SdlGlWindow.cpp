@@ -62,6 +62,10 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(Kind kind, int width, int heigh
     setenv("mesa_glthread", "true", 0);
     // ... without announcing that choice on every start (unless Mesa's debugging is asked for).
     setenv("MESA_DEBUG", "silent", 0);
+    // SDL would turn SIGINT and SIGTERM into a quit event, which only a program that reads its
+    // events sees: a benchmark or tool with a window would then ignore them. Whoever needs a clean
+    // stop installs handlers of its own (the game does); everyone else keeps the default.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video could not start: ") + SDL_GetError();
         return nullptr;
