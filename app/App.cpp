@@ -138,7 +138,7 @@ bool App::Init()
     Screen::width = opts.windowWidth;
     Screen::height = opts.windowHeight;
     if (opts.hasSeed) Random::InitState(opts.seed);
-    Signals().Install();
+    if (opts.stopSignals) Signals().Install();
     stoppedInStartUp = false;
     initialised = true;
     // A stop request before the start scene ends the run here: nothing loaded, nothing stored.

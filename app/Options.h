@@ -35,6 +35,9 @@ struct Options {
     bool printSaves = false;   // one stdout line per committed save of the progress (kill tests)
     bool help = false;
     bool startEmpty = false;   // start in an empty scene (tests build their own)
+    // SIGINT and SIGTERM end the frame loop cleanly. A host that steps the game itself and has no
+    // frame loop to end (a benchmark) turns this off and keeps the default: the signal ends it.
+    bool stopSignals = true;
     std::vector<std::string> presses; // --press: scene paths of buttons to press in turn
     // --- net/android: outside world
     std::string servicesFile;  // service addresses; default <assets>/Settings/Services.json

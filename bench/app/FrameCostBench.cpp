@@ -25,6 +25,7 @@ double MicrosecondsPerFrame(const char* scene)
     Options o;
     o.headless = true;
     o.scene = scene;
+    o.stopSignals = false; // Ctrl-C or SIGTERM ends the benchmark at once
     auto dir = std::filesystem::temp_directory_path() / "dartslice-bench-frame";
     std::filesystem::remove_all(dir);
     o.dataDir = dir.string();

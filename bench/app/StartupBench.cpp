@@ -25,6 +25,7 @@ Options RunOptions(bool offscreen, const char* scene)
     o.headless = !offscreen;
     o.offscreen = offscreen;
     o.scene = scene;
+    o.stopSignals = false; // Ctrl-C or SIGTERM ends the benchmark at once
     o.dataDir = (std::filesystem::temp_directory_path() / "dartslice-bench-startup").string();
     return o;
 }

@@ -24,6 +24,7 @@ inline std::unique_ptr<App> StartGameApp(bool offscreen = false, bool recording 
     o.offscreen = offscreen;
     o.scene = "Game";
     o.mode = 1;
+    o.stopSignals = false; // Ctrl-C or SIGTERM ends the benchmark at once
     o.dataDir = (std::filesystem::temp_directory_path() / "dartslice-bench").string();
     std::filesystem::remove_all(o.dataDir);
     engine::Debug::SetEchoLevel(engine::LogLevel::Error);
