@@ -4,7 +4,7 @@
 //              its solid colliders with mass properties from internal/CompoundMass;
 //   colliders  which body a collider belongs to (the nearest Rigidbody up its parents), or its own
 //              static or trigger object when it has none;
-//   joints     built once their bodies exist, rebuilt when their settings change;
+//   joints     built once their bodies exist, rebuilt when their settings change (internal/JointLinks);
 //   sync       before every step and query: the marked changes, the authored fields and the
 //              transforms moved by scripts, brought into the world;
 //   step       Bullet's step, simulated poses written back to transforms (parents first), then the
@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/internal/CompoundMass.h"
+#include "engine/physics/internal/JointLinks.h"
 #include "engine/physics/internal/PhysicsQueries.h"
 #include "engine/physics/internal/PhysicsState.h"
 #include "engine/physics/internal/TriggerTracker.h"
@@ -119,6 +120,7 @@ struct PhysicsSystem::Impl {
     float lastStep = 0.02f;
     TriggerTracker triggers;
     std::vector<Rigidbody*> scratch;
+    JointLinks jointLinks{world, pending, &Owns};
 
     Impl()
     {
@@ -129,7 +131,7 @@ struct PhysicsSystem::Impl {
     ~Impl()
     {
         for (Joint* j : joints) {
-            TearDownJoint(*j);
+            jointLinks.TearDown(*j);
             j->state->reg.registered = false;
         }
         for (Collider* c : colliders) {
@@ -185,7 +187,7 @@ struct PhysicsSystem::Impl {
     void RemoveBodyFromWorld(BodyState& s)
     {
         auto joints = s.joints;
-        for (Joint* j : joints) TearDownJoint(*j);
+        for (Joint* j : joints) jointLinks.TearDown(*j);
         if (s.inWorld) {
             world.removeRigidBody(s.body.get());
             s.inWorld = false;
@@ -206,7 +208,6 @@ struct PhysicsSystem::Impl {
         pending = true;
     }
 
-    btTransform SimulatedObjectPose(const BodyState& s) const { return s.body->getWorldTransform() * s.offset.inverse(); }
 
     // Object pose to start a rebuilt body from: the simulated one unless the transform was moved.
     btTransform RebuildPose(Rigidbody& b)
@@ -633,106 +634,6 @@ struct PhysicsSystem::Impl {
         if (look) ResolveCollider(c);
     }
 
-    // ------------------------------------------------------------ joints
-
-    void TearDownJoint(Joint& j)
-    {
-        auto& s = *j.state;
-        if (!s.constraint) return;
-        world.removeConstraint(s.constraint.get());
-        for (Rigidbody* r : {s.a, s.b})
-            if (r) {
-                auto& list = r->state->joints;
-                list.erase(std::remove(list.begin(), list.end(), &j), list.end());
-            }
-        s.constraint.reset();
-        s.a = s.b = nullptr;
-        pending = true;
-    }
-
-    void RememberJoint(Joint& j)
-    {
-        auto& s = *j.state;
-        s.key = j.Key();
-        s.anchor = j.anchor;
-        s.axis = j.axis;
-        s.connectedAnchor = j.connectedAnchor;
-        s.autoConfigure = j.autoConfigureConnectedAnchor;
-        s.enableCollision = j.enableCollision;
-    }
-
-    bool JointChanged(const Joint& j) const
-    {
-        auto& s = *j.state;
-        return !(j.Key() == s.key) || !(j.anchor == s.anchor) || !(j.axis == s.axis) ||
-               !(j.connectedAnchor == s.connectedAnchor) || j.autoConfigureConnectedAnchor != s.autoConfigure ||
-               j.enableCollision != s.enableCollision || j.connectedBody.RawId() != s.configuredWith;
-    }
-
-    // `report`: log a joint that cannot be made (only at a step, when construction is surely over).
-    void TryBuildJoint(Joint& j, bool report)
-    {
-        auto& s = *j.state;
-        if (s.constraint) return;
-        Rigidbody* a = j.gameObject()->GetComponent<Rigidbody>();
-        bool wantsB = j.connectedBody.RawId().index != 0;
-        Rigidbody* b = j.connectedBody.Get();
-        if (!a || !Owns(a->state->reg) || a == b) {
-            if (report && !s.warned && (!a || a == b)) {
-                Debug::LogError("Joint on \"" + j.gameObject()->name + "\" needs a Rigidbody on its object" +
-                                (a == b && a ? " other than its connected body" : ""));
-                s.warned = true;
-            }
-            return;
-        }
-        if (wantsB && (!b || !Owns(b->state->reg))) return; // the connected body is gone or not yet built
-        auto& sa = *a->state;
-        if (!sa.inWorld || (b && !b->state->inWorld)) return;
-
-        Vector3 lossyA = j.transform()->GetLossyScale();
-        btTransform jointLocal(ToBt(j.FrameRotation().Normalized()), ToBt(Vector3::Scale(j.anchor, lossyA)));
-        if (!s.configured || s.configuredWith != j.connectedBody.RawId() || !(j.anchor == s.anchor) ||
-            !(j.axis == s.axis) || j.autoConfigureConnectedAnchor != s.autoConfigure ||
-            !(j.connectedAnchor == s.connectedAnchor)) {
-            // The rest pose is the pose now.
-            btTransform jointWorld = SimulatedObjectPose(sa) * jointLocal;
-            if (b) {
-                Vector3 lossyB = b->transform()->GetLossyScale();
-                btTransform objB = SimulatedObjectPose(*b->state);
-                s.connectedFrame = objB.inverse() * jointWorld;
-                if (j.autoConfigureConnectedAnchor) {
-                    Vector3 o = FromBt(s.connectedFrame.getOrigin());
-                    j.connectedAnchor = {lossyB.x != 0 ? o.x / lossyB.x : 0, lossyB.y != 0 ? o.y / lossyB.y : 0,
-                                         lossyB.z != 0 ? o.z / lossyB.z : 0};
-                } else {
-                    s.connectedFrame.setOrigin(ToBt(Vector3::Scale(j.connectedAnchor, lossyB)));
-                }
-            } else {
-                s.connectedFrame = jointWorld;
-                if (j.autoConfigureConnectedAnchor) j.connectedAnchor = FromBt(jointWorld.getOrigin());
-                else s.connectedFrame.setOrigin(ToBt(j.connectedAnchor));
-            }
-            s.configured = true;
-            s.configuredWith = j.connectedBody.RawId();
-        }
-        RememberJoint(j);
-
-        btTransform frameA = sa.offset.inverse() * jointLocal;
-        btTransform frameB = b ? b->state->offset.inverse() * s.connectedFrame : s.connectedFrame;
-        btRigidBody* rbB = b ? b->state->body.get() : nullptr;
-        std::unique_ptr<btTypedConstraint> made;
-        World::Get().SafeCall(&j, "CreateConstraint", [&] { made = j.CreateConstraint(*sa.body, rbB, frameA, frameB); });
-        if (!made) return;
-        s.constraint = std::move(made);
-        world.addConstraint(s.constraint.get(), !j.enableCollision);
-        s.a = a;
-        s.b = b;
-        sa.joints.push_back(&j);
-        if (b) b->state->joints.push_back(&j);
-        sa.body->activate(true);
-        if (b) b->state->body->activate(true);
-    }
-
     // ------------------------------------------------------------ sync
 
     void Flush()
@@ -747,7 +648,7 @@ struct PhysicsSystem::Impl {
                 if (bodies[i]->state->shapeDirty) Rebuild(*bodies[i]);
             bool jointsWaiting = false;
             for (size_t i = 0; i < joints.size(); ++i) {
-                TryBuildJoint(*joints[i], false);
+                jointLinks.TryBuild(*joints[i], false);
                 if (!joints[i]->state->constraint) jointsWaiting = true;
             }
             // Joints that wait for a body are tried again when a body is built.
@@ -785,10 +686,10 @@ struct PhysicsSystem::Impl {
         for (size_t i = 0; i < bodies.size(); ++i) CheckBodyFields(*bodies[i]);
         for (size_t i = 0; i < joints.size(); ++i) {
             Joint& j = *joints[i];
-            if (j.state->constraint && JointChanged(j)) TearDownJoint(j);
+            if (j.state->constraint && jointLinks.Changed(j)) jointLinks.TearDown(j);
         }
         Flush();
-        for (size_t i = 0; i < joints.size(); ++i) TryBuildJoint(*joints[i], true);
+        for (size_t i = 0; i < joints.size(); ++i) jointLinks.TryBuild(*joints[i], true);
         for (size_t i = 0; i < bodies.size(); ++i) FollowTransform(*bodies[i]);
     }
 
@@ -1045,7 +946,7 @@ void PhysicsSystem::Unregister(Joint* j)
         s.reg.registered = false;
         return;
     }
-    impl->TearDownJoint(*j);
+    impl->jointLinks.TearDown(*j);
     Impl::RemoveFrom(impl->joints, j, s.reg);
 }
 

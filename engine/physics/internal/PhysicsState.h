@@ -113,6 +113,9 @@ struct BodyState {
     } applied;
 };
 
+// A body's object pose (its transform's frame) as simulated: the centre-of-mass pose less its offset.
+inline btTransform SimulatedObjectPose(const BodyState& s) { return s.body->getWorldTransform() * s.offset.inverse(); }
+
 struct JointState {
     Registration reg;
     std::unique_ptr<btTypedConstraint> constraint;
