@@ -15,7 +15,8 @@ void LimitObject::Reflect(engine::Fields& f)
 void LimitObject::Check()
 {
     bool limited = (useLocationLimit && AdLimit::IsLimitLocation()) || (useWorkingTimeLimit && AdLimit::IsWorkingTime());
-    AdLimit* policy = AdMgr::CurLimit.Get();
+    auto ads = AdMgr::Existing();
+    AdLimit* policy = ads ? ads->CurLimit().Get() : nullptr;
     if (policy) limited = limited || (useTimeLimit && policy->IsLimitTime()) || (useTreasureLimit && policy->IsLimitOver_treasure());
     checked = policy || !(useTimeLimit || useTreasureLimit);
     if (limited) {

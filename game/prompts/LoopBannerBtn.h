@@ -21,7 +21,7 @@ public:
         auto ads = AdMgr::Instance();
         if (ads->Platform == QZR::AdFrame::Platform::HuaweiRpkTest) {
             ads->ShowBanner();
-        } else if (AdMgr::HasLoopBanner) {
+        } else if (AdMgr::Instance()->HasLoopBanner()) {
             engine::Debug::Log("已经启动Loop Banner了");
         } else {
             ads->LoopBanner();

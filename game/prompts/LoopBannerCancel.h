@@ -9,7 +9,7 @@ class LoopBannerCancel : public engine::Component {
 public:
     void Awake() override
     {
-        if (AdMgr::HasLoopBanner) AdMgr::Instance()->CancelLoopBanner();
+        if (AdMgr::Instance()->HasLoopBanner()) AdMgr::Instance()->CancelLoopBanner();
         else engine::Debug::Log("已经停止了Loop Banner");
     }
 };

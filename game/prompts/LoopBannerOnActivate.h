@@ -8,6 +8,6 @@ class LoopBannerOnActivate : public engine::Component {
 public:
     void OnEnable() override
     {
-        if (!AdMgr::HasLoopBanner) AdMgr::Instance()->LoopBanner();
+        if (!AdMgr::Instance()->HasLoopBanner()) AdMgr::Instance()->LoopBanner();
     }
 };

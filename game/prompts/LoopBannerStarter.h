@@ -9,7 +9,7 @@ class LoopBannerStarter : public engine::Component {
 public:
     void Awake() override
     {
-        if (AdMgr::HasLoopBanner) engine::Debug::Log("已经启动Loop Banner了");
+        if (AdMgr::Instance()->HasLoopBanner()) engine::Debug::Log("已经启动Loop Banner了");
         else AdMgr::Instance()->LoopBanner();
     }
 };

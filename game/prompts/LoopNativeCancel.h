@@ -9,7 +9,7 @@ class LoopNativeCancel : public engine::Component {
 public:
     void Awake() override
     {
-        if (AdMgr::HasLoopNative) AdMgr::Instance()->CancelLoopNative();
+        if (AdMgr::Instance()->HasLoopNative()) AdMgr::Instance()->CancelLoopNative();
         else engine::Debug::Log("已经停止了Loop Native");
     }
 };

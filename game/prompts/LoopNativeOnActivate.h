@@ -8,6 +8,6 @@ class LoopNativeOnActivate : public engine::Component {
 public:
     void OnEnable() override
     {
-        if (!AdMgr::HasLoopNative) AdMgr::Instance()->LoopNative();
+        if (!AdMgr::Instance()->HasLoopNative()) AdMgr::Instance()->LoopNative();
     }
 };

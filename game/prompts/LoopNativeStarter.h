@@ -9,7 +9,7 @@ class LoopNativeStarter : public engine::Component {
 public:
     void Awake() override
     {
-        if (AdMgr::HasLoopNative) engine::Debug::Log("已经启动LoopNative了");
+        if (AdMgr::Instance()->HasLoopNative()) engine::Debug::Log("已经启动LoopNative了");
         else AdMgr::Instance()->LoopNative();
     }
 };

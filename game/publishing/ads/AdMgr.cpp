@@ -39,23 +39,7 @@ std::mutex& lockObj()
     return m;
 }
 
-engine::StaticReset resetAdMgr([] {
-    AdMgr::consentGiven = false;
-    AdMgr::CurSDK = {};
-    AdMgr::CurLimit = {};
-    AdMgr::ADLimitType = AdLimitType::NormalBlock;
-    AdMgr::LoopNativeTime = 40.f;
-    AdMgr::LoopBannerTime = 40.f;
-    AdMgr::HasLoopBanner = false;
-    AdMgr::HasLoopNative = false;
-    AdMgr::hasInit = false;
-    for (engine::Event<>* e : {&AdMgr::OnLevelComplete, &AdMgr::OnBannerShow, &AdMgr::OnBannerError, &AdMgr::OnBannerClose,
-                               &AdMgr::OnBannerClick, &AdMgr::OnNativeShow, &AdMgr::OnNativeError, &AdMgr::OnNativeClose,
-                               &AdMgr::OnNativeClick, &AdMgr::OnRewardShow, &AdMgr::OnRewardError, &AdMgr::OnRewardClose,
-                               &AdMgr::OnRewardClick, &AdMgr::OnRewardFinish})
-        e->RemoveAll();
-    Slot::Set(nullptr);
-});
+engine::StaticReset resetAdMgr([] { Slot::Set(nullptr); });
 
 std::string Tagged(const std::string& text) { return std::string(Const::ADFrameName) + " " + text; }
 
@@ -94,8 +78,15 @@ engine::Ref<AdMgr> AdMgr::Instance()
 
 void AdMgr::StartAfterConsent()
 {
-    consentGiven = true;
-    Instance();
+    engine::Ref<AdMgr> ads = Instance();
+    if (!ads) return;
+    ads->consentGiven = true;
+    ads->OnInit();
+}
+
+void AdMgr::Raise(engine::Event<> AdMgr::*event)
+{
+    if (engine::Ref<AdMgr> ads = Existing()) ((*ads).*event).Invoke();
 }
 
 void AdMgr::Reflect(engine::Fields& f)
@@ -138,15 +129,15 @@ void AdMgr::OnInit()
     Platform = p.platform;
     ADLimitType = p.ADLimitType;
 
-    CurSDK = AddSdkFor(Platform, gameObject());
-    if (!CurSDK) engine::Debug::LogError(Tagged("no ad back-end for platform " + std::to_string(int(Platform)) + ": no ads"));
+    curSDK = AddSdkFor(Platform, gameObject());
+    if (!curSDK) engine::Debug::LogError(Tagged("no ad back-end for platform " + std::to_string(int(Platform)) + ": no ads"));
     // The platform needs no privacy window of its own; recorded only now that the player agreed.
     if (Platform == Platform::VivoRpk) engine::PlayerPrefs::SetInt("PrivacyWnd", 2);
-    if (!CurLimit) CurLimit = AddLimitFor(ADLimitType, gameObject());
+    if (!curLimit) curLimit = AddLimitFor(ADLimitType, gameObject());
 
-    if (CurSDK) CurSDK->OnInit(*adParamSO);
-    CurLimit->OnInit(adParamSO, selectedDatesSO);
-    engine::Debug::Log(Tagged(std::string("ad limit: ") + CurLimit->TypeName()));
+    if (curSDK) curSDK->OnInit(*adParamSO);
+    curLimit->OnInit(adParamSO, selectedDatesSO);
+    engine::Debug::Log(Tagged(std::string("ad limit: ") + curLimit->TypeName()));
     hasInit = true;
 }
 
@@ -181,9 +172,9 @@ AdLimit* AdMgr::AddLimitFor(AdLimitType type, engine::GameObject* go)
 
 void AdMgr::GetDevices() { engine::Debug::Log("现在是ANDROID"); }
 
-bool AdMgr::NoBackEnd(const char* call)
+bool AdMgr::NoBackEnd(const char* call) const
 {
-    if (CurSDK && CurLimit) return false;
+    if (curSDK && curLimit) return false;
     // A broken parameter asset said once that the ads stay off.
     AdMgr* mgr = Slot::Get().Get();
     if (mgr && mgr->adParamSO && !mgr->adParamSO->ActiveParam()) return true;
@@ -208,7 +199,7 @@ long AdMgr::ShowReward(VideoOffer offer)
     }
     // Open before the send: the report always comes in a later frame, but never before this.
     long serial = videoRequests.Open(std::move(offer), now);
-    if (!CurSDK->Reward(serial)) videoRequests.Withdraw(serial);
+    if (!curSDK->Reward(serial)) videoRequests.Withdraw(serial);
     return serial;
 }
 
@@ -232,7 +223,7 @@ void AdMgr::Update() { videoRequests.Expire(engine::Time::realtimeSinceStartup);
 void AdMgr::ShowBanner()
 {
     if (NoBackEnd("ShowBanner")) return;
-    if (CurLimit->CanShowBanner()) CurSDK->ShowBannerAd();
+    if (curLimit->CanShowBanner()) curSDK->ShowBannerAd();
 }
 
 void AdMgr::ShowNative(NativeType nativeType, bool hasEyeTip)
@@ -241,17 +232,17 @@ void AdMgr::ShowNative(NativeType nativeType, bool hasEyeTip)
     engine::Debug::Log(std::string(Const::ADFrameName) + " " + (kind ? kind : "?") + " Native ");
     if (NoBackEnd("ShowNative")) return;
     if (nativeType == NativeType::Pause || nativeType == NativeType::Result) {
-        CurSDK->ShowNativeAd(nativeType);
+        curSDK->ShowNativeAd(nativeType);
         return;
     }
     if (Platform == Platform::HuaweiRpkTest) return;
-    if (CurLimit->CanShowOtherNative()) CurSDK->ShowNativeAd(NativeType::Other);
+    if (curLimit->CanShowOtherNative()) curSDK->ShowNativeAd(NativeType::Other);
 }
 
 void AdMgr::LoopBanner()
 {
     ShowBanner();
-    HasLoopBanner = true;
+    hasLoopBanner = true;
     // One pending call at a time: a second start keeps one loop.
     CancelInvoke("LoopBanner");
     Invoke("LoopBanner", LoopBannerTime, [this] { LoopBanner(); });
@@ -259,7 +250,7 @@ void AdMgr::LoopBanner()
 
 void AdMgr::CancelLoopBanner()
 {
-    HasLoopBanner = false;
+    hasLoopBanner = false;
     engine::Debug::Log("CancelLoopBanner");
     CancelInvoke("LoopBanner");
 }
@@ -267,18 +258,18 @@ void AdMgr::CancelLoopBanner()
 void AdMgr::LoopNative()
 {
     ShowNative(NativeType::Other, false);
-    HasLoopNative = true;
+    hasLoopNative = true;
     CancelInvoke("LoopNative");
     Invoke("LoopNative", LoopNativeTime, [this] { LoopNative(); });
 }
 
 void AdMgr::CancelLoopNative()
 {
-    HasLoopNative = false;
+    hasLoopNative = false;
     engine::Debug::Log("CancelLoopNative");
     CancelInvoke("LoopNative");
 }
 
-bool AdMgr::CanShowTreasure() { return CurLimit ? CurLimit->CanShowTreasure() : false; }
+bool AdMgr::CanShowTreasure() { return curLimit ? curLimit->CanShowTreasure() : false; }
 
 } // namespace QZR::AdFrame

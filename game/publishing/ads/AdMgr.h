@@ -4,7 +4,7 @@
 // ADLimitType on its own scene object, and forwards each request: the policy decides whether a
 // banner, an Other native ad or the treasure offer may appear, the back-end carries it out.
 //
-// One persistent instance, found or created by Instance(). Consent comes before any ad: the
+// One persistent instance, found or created by Instance(), holds all of its state. Consent comes before any ad: the
 // manager initialises only once the consent step reported the player's agreement
 // (StartAfterConsent); until then, and whenever there is no back-end (parameter asset missing,
 // index outside its records, platform outside the table), every ad call is a logged no-op and
@@ -37,52 +37,57 @@ public:
     static engine::Ref<AdMgr> Existing();
     // Called from the consent step once the player agreed: ads may initialise from now on.
     static void StartAfterConsent();
-    static inline bool consentGiven = false;
+    bool consentGiven = false;
 
     // The platform of the active parameter record, copied at initialisation.
     AdFrame::Platform Platform = AdFrame::Platform::VivoApk;
     std::shared_ptr<AdParamScriptObject> adParamSO;
     std::shared_ptr<SelectedDatesScriptObject> selectedDatesSO;
 
-    static inline engine::Ref<AdSdk> CurSDK;
-    static inline engine::Ref<AdLimit> CurLimit;
-    static inline AdLimitType ADLimitType = AdLimitType::NormalBlock;
-    // Preference key of the player's energy (体力).
+    // The active ad back-end and ad-limit policy; empty until initialised.
+    engine::Ref<AdSdk> CurSDK() const { return curSDK; }
+    engine::Ref<AdLimit> CurLimit() const { return curLimit; }
+    // A policy set before the initialisation stays in place of the record's.
+    void SetCurLimit(engine::Ref<AdLimit> policy) { curLimit = policy; }
+    AdLimitType ADLimitType = AdLimitType::NormalBlock;
+    // Preference key of the player's energy (体力): a constant, the same for every instance.
     static constexpr const char* Player_Power = "power";
-    static inline float LoopNativeTime = 40.f; // seconds between native ads of the loop
-    static inline float LoopBannerTime = 40.f; // seconds between banners of the loop
-    static inline bool HasLoopBanner = false;
-    static inline bool HasLoopNative = false;
-    static inline bool hasInit = false;
+    float LoopNativeTime = 40.f; // seconds between native ads of the loop
+    float LoopBannerTime = 40.f; // seconds between banners of the loop
+    // True while the banner / native loop runs.
+    bool HasLoopBanner() const { return hasLoopBanner; }
+    bool HasLoopNative() const { return hasLoopNative; }
+    bool hasInit = false;
 
-    static inline engine::Event<> OnLevelComplete;
-    static inline engine::Event<> OnBannerShow;
-    static inline engine::Event<> OnBannerError;
-    static inline engine::Event<> OnBannerClose;
-    static inline engine::Event<> OnBannerClick;
-    static inline engine::Event<> OnNativeShow;
-    static inline engine::Event<> OnNativeError;
-    static inline engine::Event<> OnNativeClose;
-    static inline engine::Event<> OnNativeClick;
-    static inline engine::Event<> OnRewardShow;
-    static inline engine::Event<> OnRewardError;
-    static inline engine::Event<> OnRewardClose;
-    static inline engine::Event<> OnRewardClick;
-    static inline engine::Event<> OnRewardFinish;
-    static void InvokeOnLevelComplete() { OnLevelComplete.Invoke(); }
-    static void InvokeOnBannerShow() { OnBannerShow.Invoke(); }
-    static void InvokeOnBannerError() { OnBannerError.Invoke(); }
-    static void InvokeOnBannerClose() { OnBannerClose.Invoke(); }
-    static void InvokeOnBannerClick() { OnBannerClick.Invoke(); }
-    static void InvokeOnNativeShow() { OnNativeShow.Invoke(); }
-    static void InvokeOnNativeError() { OnNativeError.Invoke(); }
-    static void InvokeOnNativeClose() { OnNativeClose.Invoke(); }
-    static void InvokeOnNativeClick() { OnNativeClick.Invoke(); }
-    static void InvokeOnRewardShow() { OnRewardShow.Invoke(); }
-    static void InvokeOnRewardError() { OnRewardError.Invoke(); }
-    static void InvokeOnRewardClose() { OnRewardClose.Invoke(); }
-    static void InvokeOnRewardClick() { OnRewardClick.Invoke(); }
-    static void InvokeOnRewardFinish() { OnRewardFinish.Invoke(); }
+    engine::Event<> OnLevelComplete;
+    engine::Event<> OnBannerShow;
+    engine::Event<> OnBannerError;
+    engine::Event<> OnBannerClose;
+    engine::Event<> OnBannerClick;
+    engine::Event<> OnNativeShow;
+    engine::Event<> OnNativeError;
+    engine::Event<> OnNativeClose;
+    engine::Event<> OnNativeClick;
+    engine::Event<> OnRewardShow;
+    engine::Event<> OnRewardError;
+    engine::Event<> OnRewardClose;
+    engine::Event<> OnRewardClick;
+    engine::Event<> OnRewardFinish;
+    // Raise the event of the instance, when there is one.
+    static void InvokeOnLevelComplete() { Raise(&AdMgr::OnLevelComplete); }
+    static void InvokeOnBannerShow() { Raise(&AdMgr::OnBannerShow); }
+    static void InvokeOnBannerError() { Raise(&AdMgr::OnBannerError); }
+    static void InvokeOnBannerClose() { Raise(&AdMgr::OnBannerClose); }
+    static void InvokeOnBannerClick() { Raise(&AdMgr::OnBannerClick); }
+    static void InvokeOnNativeShow() { Raise(&AdMgr::OnNativeShow); }
+    static void InvokeOnNativeError() { Raise(&AdMgr::OnNativeError); }
+    static void InvokeOnNativeClose() { Raise(&AdMgr::OnNativeClose); }
+    static void InvokeOnNativeClick() { Raise(&AdMgr::OnNativeClick); }
+    static void InvokeOnRewardShow() { Raise(&AdMgr::OnRewardShow); }
+    static void InvokeOnRewardError() { Raise(&AdMgr::OnRewardError); }
+    static void InvokeOnRewardClose() { Raise(&AdMgr::OnRewardClose); }
+    static void InvokeOnRewardClick() { Raise(&AdMgr::OnRewardClick); }
+    static void InvokeOnRewardFinish() { Raise(&AdMgr::OnRewardFinish); }
 
     void Reflect(engine::Fields& f) override;
     void Awake() override
@@ -131,12 +136,17 @@ public:
 
 private:
     // Logs that an ad call found no back-end; true when there is none.
-    static bool NoBackEnd(const char* call);
+    bool NoBackEnd(const char* call) const;
+    static void Raise(engine::Event<> AdMgr::*event);
     bool waitingLogged = false;
     // Made by Instance() because no scene holds a manager: nothing authored its parameters, and
     // the built-in asset is where they come from, without a warning.
     bool madeOnFirstUse = false;
     static inline bool makingOnFirstUse = false;
+    engine::Ref<AdSdk> curSDK;
+    engine::Ref<AdLimit> curLimit;
+    bool hasLoopBanner = false;
+    bool hasLoopNative = false;
     VideoRequests videoRequests;
 };
 

@@ -54,9 +54,13 @@ engine::Routine GameBehaviorMgr::Initialise()
 {
     // The ad manager starts once the player has agreed to the privacy terms; nothing is asked,
     // stored or reported before.
-    if (!AdFrame::AdMgr::hasInit) {
+    auto started = [] {
+        auto ads = AdFrame::AdMgr::Existing();
+        return ads && ads->hasInit;
+    };
+    if (!started()) {
         Debug::Log("[GameBehavior] waiting for the ads to start (after the player's agreement)");
-        co_await engine::WaitUntil([] { return AdFrame::AdMgr::hasInit; });
+        co_await engine::WaitUntil(started);
     }
     if (!OnInit()) co_return;
     initialised = true;
@@ -64,9 +68,11 @@ engine::Routine GameBehaviorMgr::Initialise()
     LoadBehaviorData();
     LoadPending();
     CheckIsBuyUser();
-    AdFrame::AdMgr::OnRewardFinish.Add(this, &GameBehaviorMgr::VideoComplete);
-    AdFrame::AdMgr::OnNativeShow.Add(this, &GameBehaviorMgr::AdShow);
-    AdFrame::AdMgr::OnNativeClick.Add(this, &GameBehaviorMgr::AdClick);
+    if (auto ads = AdFrame::AdMgr::Existing()) {
+        ads->OnRewardFinish.Add(this, &GameBehaviorMgr::VideoComplete);
+        ads->OnNativeShow.Add(this, &GameBehaviorMgr::AdShow);
+        ads->OnNativeClick.Add(this, &GameBehaviorMgr::AdClick);
+    }
 }
 
 bool GameBehaviorMgr::OnInit()

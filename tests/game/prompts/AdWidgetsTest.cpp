@@ -86,16 +86,16 @@ TEST(AdWidgets, LoopStartersInScenesVisitedInTurnStartTheBannerLoopOnceAndACance
     app.StepSeconds(40.05);
     EXPECT_EQ(ads::SentCount(peer, 103), 2);
     GameObject::Create("Later")->AddComponent<LoopBannerCancel>();
-    EXPECT_FALSE(AdMgr::HasLoopBanner);
+    EXPECT_FALSE(AdMgr::Instance()->HasLoopBanner());
     GameObject::Create("Again")->AddComponent<LoopBannerCancel>();
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "已经停止了Loop Banner"));
     // The loop button started it once before; after the cancel it starts it again.
     LoopBannerBtn::OnPress();
     LoopBannerBtn::OnPress();
-    EXPECT_TRUE(AdMgr::HasLoopBanner);
+    EXPECT_TRUE(AdMgr::Instance()->HasLoopBanner());
     AdMgr::Instance()->CancelLoopBanner();
     LoopBannerBtn::OnPress();
-    EXPECT_TRUE(AdMgr::HasLoopBanner);
+    EXPECT_TRUE(AdMgr::Instance()->HasLoopBanner());
     EXPECT_EQ(ads::SentCount(peer, 103), 4);
 }
 
@@ -152,7 +152,7 @@ TEST(AdWidgets, TheTreasureWindowIsMissingOrItsChestIsHiddenWhenThePolicySaysSo)
         TestApp app;
         ads::StartChannelBuild(1, Platform::OppoApk);
         // Before the ad manager initialised, the policy does not exist: no chest.
-        AdMgr::CurLimit = {};
+        AdMgr::Instance()->SetCurLimit(nullptr);
         TreasureWnd* w = OpenTreasure();
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(app.log().Contains(LogLevel::Info, "宝箱显示失败"));
@@ -278,7 +278,7 @@ TEST(AdWidgets, TheLimitIndicatorWaitsForThePolicyAndThenHidesItsObject)
     app.Step(3);
     EXPECT_TRUE(go->activeSelf()); // no policy yet
     AdLimit::limitTime = {2999, 1, 1}; // the release moment of ads is ahead
-    AdMgr::CurLimit = GameObject::Create("Policy")->AddComponent<AdLimit>();
+    AdMgr::Instance()->SetCurLimit(GameObject::Create("Policy")->AddComponent<AdLimit>());
     app.Step();
     EXPECT_FALSE(go->activeSelf());
 

@@ -349,7 +349,7 @@ TEST_F(Location, WhereThePlayerIsIsAskedOnlyOnceTheAdsStartAfterTheirAgreement)
     AdMgr::StartAfterConsent();
     ASSERT_TRUE(Until([] { return AdLimit::isAdInit; }));
     EXPECT_EQ(services->Requests(), std::vector<std::string>{"/getIp"});
-    EXPECT_STREQ(AdMgr::CurLimit->TypeName(), "NomalADLimit");
+    EXPECT_STREQ(AdMgr::Instance()->CurLimit()->TypeName(), "NomalADLimit");
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST(AdMgr, APlacedManagerWithoutParametersWarnsAndTakesTheBuiltInOnes)
     ads::StartFramework(R"({"channel": 1})");
     AdMgr* placed = GameObject::Create("Ads")->AddComponent<AdMgr>();
     AdMgr::StartAfterConsent();
-    EXPECT_TRUE(AdMgr::hasInit);
+    EXPECT_TRUE(AdMgr::Instance()->hasInit);
     EXPECT_EQ(AdMgr::Instance().Get(), placed);
     EXPECT_TRUE(app.log().Contains(LogLevel::Warning, "广告参数为空，请检查ADSDK"));
     EXPECT_NE(placed->adParamSO, nullptr);
@@ -54,8 +54,8 @@ TEST(AdMgr, BeforeConsentThereIsOneManagerAndEveryAdCallIsALoggedNoOp)
     EXPECT_EQ(AdMgr::Instance(), first);
     EXPECT_EQ(World::Get().FindObjectsOfType<AdMgr>(true).size(), 1u);
     EXPECT_EQ(first->gameObject()->name, "AdMgr");
-    EXPECT_FALSE(AdMgr::hasInit);
-    EXPECT_FALSE(AdMgr::CurSDK);
+    EXPECT_FALSE(AdMgr::Instance()->hasInit);
+    EXPECT_FALSE(AdMgr::Instance()->CurSDK());
     first->ShowReward(ads::CoinsOffer());
     first->ShowBanner();
     first->ShowNative(NativeType::Pause, false);
@@ -71,7 +71,7 @@ TEST(AdMgr, BeforeConsentThereIsOneManagerAndEveryAdCallIsALoggedNoOp)
     EXPECT_FALSE(PlayerPrefs::HasKey("PrivacyWnd"));
 
     AdMgr::StartAfterConsent();
-    EXPECT_TRUE(AdMgr::hasInit);
+    EXPECT_TRUE(AdMgr::Instance()->hasInit);
     EXPECT_EQ(AdMgr::Instance(), first);
     EXPECT_EQ(World::Get().FindObjectsOfType<AdMgr>(true).size(), 1u);
     // Made on first use, nothing authored its parameters: the built-in asset, without a warning.
@@ -95,9 +95,9 @@ TEST(AdMgr, EachPlatformGetsItsBackEndAndOneOutsideTheTableNone)
         SCOPED_TRACE(c.platform);
         TestApp app;
         ads::StartChannelBuild(1, Platform(c.platform));
-        ASSERT_TRUE(AdMgr::hasInit);
+        ASSERT_TRUE(AdMgr::Instance()->hasInit);
         if (!c.backEnd) {
-            EXPECT_FALSE(AdMgr::CurSDK);
+            EXPECT_FALSE(AdMgr::Instance()->CurSDK());
             EXPECT_TRUE(app.log().Contains(LogLevel::Error, "QZR_AD_Frame no ad back-end for platform 11: no ads"));
             AdMgr::Instance()->ShowReward(ads::CoinsOffer());
             AdMgr::Instance()->ShowBanner();
@@ -105,10 +105,10 @@ TEST(AdMgr, EachPlatformGetsItsBackEndAndOneOutsideTheTableNone)
             EXPECT_FALSE(ads::AnyPaid());
             continue;
         }
-        ASSERT_TRUE(AdMgr::CurSDK);
-        EXPECT_STREQ(AdMgr::CurSDK->TypeName(), c.backEnd);
-        EXPECT_EQ(AdMgr::CurSDK->RewardVideoID, "video-slot");
-        EXPECT_EQ(AdMgr::CurSDK->BannerID, "banner-slot");
+        ASSERT_TRUE(AdMgr::Instance()->CurSDK());
+        EXPECT_STREQ(AdMgr::Instance()->CurSDK()->TypeName(), c.backEnd);
+        EXPECT_EQ(AdMgr::Instance()->CurSDK()->RewardVideoID, "video-slot");
+        EXPECT_EQ(AdMgr::Instance()->CurSDK()->BannerID, "banner-slot");
         EXPECT_EQ(int(AdMgr::Instance()->Platform), c.platform);
         // Only the VIVO quick-game platform records the privacy window as not needed.
         EXPECT_EQ(PlayerPrefs::GetInt("PrivacyWnd", 0), c.platform == 0 ? 2 : 0);
@@ -125,8 +125,8 @@ TEST(AdMgr, ARecordIndexOutsideTheAssetLeavesNoBackEnd)
     go->AddComponent<AdMgr>()->adParamSO = params;
     go->SetActive(true);
     AdMgr::StartAfterConsent();
-    EXPECT_FALSE(AdMgr::hasInit);
-    EXPECT_FALSE(AdMgr::CurSDK);
+    EXPECT_FALSE(AdMgr::Instance()->hasInit);
+    EXPECT_FALSE(AdMgr::Instance()->CurSDK());
     EXPECT_TRUE(app.log().Contains(LogLevel::Error, "广告参数SO.json: field \"currentParamIndex\": 3 is outside the 1 records"));
     AdMgr::Instance()->ShowReward(ads::CoinsOffer());
     EXPECT_FALSE(ads::AnyPaid());
@@ -170,9 +170,9 @@ TEST(AdMgr, NativeAdsGoOnEventFourOutsideVivoAndOnlyOtherAsksThePolicy)
     auto& peer = ads::StartFramework(R"({"channel": 3})");
     // A policy set before the manager initialises stays in place.
     GameObject* holder = GameObject::Create("Policy");
-    AdMgr::CurLimit = holder->AddComponent<ClosedLimit>();
+    AdMgr::Instance()->SetCurLimit(holder->AddComponent<ClosedLimit>());
     AdMgr::StartAfterConsent(); // the built-in record: an application package (VivoApk)
-    EXPECT_STREQ(AdMgr::CurLimit->TypeName(), "ClosedLimit");
+    EXPECT_STREQ(AdMgr::Instance()->CurLimit()->TypeName(), "ClosedLimit");
     AdMgr::Instance()->ShowNative(NativeType::Other, false);
     AdMgr::Instance()->ShowBanner();
     EXPECT_FALSE(AdMgr::Instance()->CanShowTreasure());
@@ -194,7 +194,7 @@ TEST(AdMgr, TheHuaweiTestPlatformShowsNoOtherNativeAndQuickGamesOnlyLog)
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "请求调用Banner - 当前BannerID===banner-slot"));
     AdMgr::Instance()->ShowReward({"test", {}});
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "请求调用激励视频 - 当前RewardVideoID===video-slot"));
-    AdMgr::CurSDK->ShowInsertAD();
+    AdMgr::Instance()->CurSDK()->ShowInsertAD();
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "请求调用插屏"));
     for (const auto& m : peer.SentMessages()) EXPECT_LT(m.id % 100, 3) << m.id; // nothing but start-up
 }
@@ -206,14 +206,14 @@ TEST(AdMgr, LoopsStartedTwiceKeepOneLoopAndACancelledLoopStartsAgain)
     auto ads = AdMgr::Instance();
     ads->LoopBanner();
     ads->LoopBanner();
-    EXPECT_TRUE(AdMgr::HasLoopBanner);
+    EXPECT_TRUE(AdMgr::Instance()->HasLoopBanner());
     EXPECT_EQ(ads::SentCount(peer, 103), 2); // each start shows one at once
     app.StepSeconds(40.05);
     EXPECT_EQ(ads::SentCount(peer, 103), 3); // then one per period, not two
     app.StepSeconds(40);
     EXPECT_EQ(ads::SentCount(peer, 103), 4);
     ads->CancelLoopBanner();
-    EXPECT_FALSE(AdMgr::HasLoopBanner);
+    EXPECT_FALSE(AdMgr::Instance()->HasLoopBanner());
     EXPECT_TRUE(app.log().Contains(LogLevel::Info, "CancelLoopBanner"));
     app.StepSeconds(80);
     EXPECT_EQ(ads::SentCount(peer, 103), 4);
@@ -226,23 +226,23 @@ TEST(AdMgr, LoopsStartedTwiceKeepOneLoopAndACancelledLoopStartsAgain)
     ads->LoopNative();
     app.StepSeconds(40.05);
     EXPECT_EQ(ads::SentCount(peer, 104), 5);
-    EXPECT_TRUE(AdMgr::HasLoopNative);
+    EXPECT_TRUE(AdMgr::Instance()->HasLoopNative());
 }
 
 TEST(AdMgr, EventsAreRaisedWhereTheirNamesSay)
 {
     TestApp app;
     std::map<std::string, int> raised;
-    auto count = [&](engine::Event<>& e, const char* name) { e.Add([&raised, name] { ++raised[name]; }); };
-    count(AdMgr::OnRewardShow, "RewardShow");
-    count(AdMgr::OnRewardFinish, "RewardFinish");
-    count(AdMgr::OnRewardClose, "RewardClose");
-    count(AdMgr::OnRewardError, "RewardError");
-    count(AdMgr::OnBannerShow, "BannerShow");
-    count(AdMgr::OnBannerError, "BannerError");
-    count(AdMgr::OnNativeShow, "NativeShow");
-    count(AdMgr::OnNativeError, "NativeError");
     auto& peer = ads::StartChannelBuild(1, Platform::OppoApk);
+    auto count = [&](engine::Event<>& e, const char* name) { e.Add([&raised, name] { ++raised[name]; }); };
+    count(AdMgr::Instance()->OnRewardShow, "RewardShow");
+    count(AdMgr::Instance()->OnRewardFinish, "RewardFinish");
+    count(AdMgr::Instance()->OnRewardClose, "RewardClose");
+    count(AdMgr::Instance()->OnRewardError, "RewardError");
+    count(AdMgr::Instance()->OnBannerShow, "BannerShow");
+    count(AdMgr::Instance()->OnBannerError, "BannerError");
+    count(AdMgr::Instance()->OnNativeShow, "NativeShow");
+    count(AdMgr::Instance()->OnNativeError, "NativeError");
     AdMgr::Instance()->ShowReward({"test", {}});
     ads::DeliverReports(app);
     peer.replies[105].code = 0;
@@ -263,9 +263,9 @@ TEST(AdMgr, EventsAreRaisedWhereTheirNamesSay)
                                                    {"NativeShow", 1},
                                                    {"NativeError", 1}}));
     int levels = 0;
-    AdMgr::OnLevelComplete.Add([&] { ++levels; });
+    AdMgr::Instance()->OnLevelComplete.Add([&] { ++levels; });
     AdMgr::InvokeOnLevelComplete();
-    AdMgr::OnLevelComplete.RemoveAll();
+    AdMgr::Instance()->OnLevelComplete.RemoveAll();
     AdMgr::InvokeOnLevelComplete(); // no subscriber: nothing
     EXPECT_EQ(levels, 1);
 }

@@ -122,9 +122,9 @@ TEST(AdParam, ABrokenAssetIsLoggedOnceAndTurnsTheAdsAndTheReportingOff)
                 EXPECT_NE(e.text.find(std::string("广告参数SO.json: field \"") + c.field + "\""), std::string::npos) << e.text;
             }
         EXPECT_EQ(lines, 1);
-        EXPECT_FALSE(AdMgr::hasInit);
-        EXPECT_FALSE(AdMgr::CurSDK);
-        EXPECT_FALSE(AdMgr::CurLimit);
+        EXPECT_FALSE(AdMgr::Instance()->hasInit);
+        EXPECT_FALSE(AdMgr::Instance()->CurSDK());
+        EXPECT_FALSE(AdMgr::Instance()->CurLimit());
         EXPECT_FALSE(ads::AnyPaid());
         EXPECT_TRUE(peer.SentMessages().empty());
         EXPECT_TRUE(services.Requests().empty());
