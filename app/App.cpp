@@ -50,6 +50,8 @@
 #include "app/SoakSampler.h"
 #include "game/level/DataManager.h"
 #include "app/PressScript.h"
+#include "app/ClipHost.h"
+#include "app/ClipWriter.h"
 #include "app/ReportGesture.h"
 #include "app/RunRecordHost.h"
 #include "game/GameTypes.h"
@@ -135,6 +137,7 @@ bool App::Init()
     Application::backgroundCauses = 0;
     unreadableScene.clear();
     Application::isHeadless = opts.headless;
+    clipDone = false;
     Screen::width = opts.windowWidth;
     Screen::height = opts.windowHeight;
     if (opts.hasSeed) Random::InitState(opts.seed);
@@ -266,6 +269,9 @@ bool App::Init()
         if (!recordHost->Start() && !opts.replayFile.empty()) return false;
         reportGesture = std::make_unique<ReportGesture>([this] { return recordHost->WriteReport(); });
         World::Get().AddSystem(reportGesture.get());
+        clipHost = std::make_unique<ClipHost>(opts, recordHost.get());
+        World::Get().AddSystem(clipHost.get());
+        if (!opts.clipFile.empty()) clipWriter = std::make_unique<ClipWriter>(opts, renderHost->Renderer());
     }
     // --- end recording
     // A scene that cannot be read leaves the player on the menu (the loading scene takes them back
@@ -308,8 +314,10 @@ void App::Step()
 
 void App::Step(float seconds)
 {
+    if (clipWriter) clipWriter->BeforeFrame(frames);
     World::Get().Frame(recordHost ? recordHost->FrameSeconds(seconds) : seconds);
     if (renderHost) renderHost->AfterFrame(frames);
+    if (clipWriter && clipWriter->AfterFrame(frames)) clipDone = true;
     // --- end render
     for (const ScreenshotRequest& s : opts.snapshots)
         if (s.frame == frames) WriteSnapshot(s.file);
@@ -333,6 +341,7 @@ bool App::Finished() const
     if (Application::quitRequested) return true;
     if (g_stopSignal) return true;
     if (recordHost && recordHost->Finished()) return true;
+    if (clipDone) return true;
     if (opts.frames >= 0 && frames >= opts.frames) return true;
     if (opts.seconds >= 0 && World::Get().ScaledClock() + 1e-9 >= opts.seconds) return true;
     return false;
@@ -369,10 +378,11 @@ int App::Run()
                    (stoppedInStartUp ? " during start-up; nothing was stored" : ""));
     if (recordHost) recordHost->End(frames, frameError);
     bool diverged = recordHost && recordHost->Diverged();
+    bool clipFailed = clipWriter && (g_stopSignal || !clipWriter->Save());
     if (opts.summary) std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);
     Shutdown();
-    return unreadableScene.empty() && !frameError && !diverged ? 0 : 1;
+    return unreadableScene.empty() && !frameError && !diverged && !clipFailed ? 0 : 1;
 }
 
 std::string App::SummaryJson() const
@@ -414,6 +424,12 @@ void App::Shutdown()
         sampler.reset();
     }
     if (reportGesture) World::Get().RemoveSystem(reportGesture.get());
+    // A clip still being made goes with the game.
+    if (clipHost) {
+        World::Get().RemoveSystem(clipHost.get());
+        clipHost.reset();
+    }
+    clipWriter.reset();
     if (recordHost) {
         recordHost->End(frames, false);
         recordHost->Stop();

@@ -71,7 +71,10 @@ private:
     std::unique_ptr<RenderHost> renderHost; // --- render: window, offscreen surface or none
     std::unique_ptr<class RunRecordHost> recordHost; // --record, --replay and the bug report
     std::unique_ptr<class ReportGesture> reportGesture; // a development installation's way to a report
+    std::unique_ptr<class ClipHost> clipHost;     // 分享: clips made by a replay beside the game
+    std::unique_ptr<class ClipWriter> clipWriter; // --clip: this replay renders a clip
     long frames = 0;
+    bool clipDone = false; // --clip: the clip is full, the run ends
     bool initialised = false;
     // A stop request came before the start scene: the run ends without touching the store.
     bool stoppedInStartUp = false;

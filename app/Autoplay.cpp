@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "app/PressScript.h"
+#include "game/presentation/ClipShare.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -163,10 +164,12 @@ void Autoplay::EndFrame()
     bool lose = shell->IsLosePanelShown();
     if (win && !winSeen) {
         ++levelsWon;
-        // Without a player to hand over to (headless, offscreen) the run ends there.
-        if (opts.levels > 0 && levelsWon >= opts.levels && (opts.headless || opts.offscreen)) Application::Quit();
+        // Without a player to hand over to (headless, offscreen) the run ends there, once the press
+        // script has pressed its last button and a clip it asked for is made.
+        if (opts.levels > 0 && levelsWon >= opts.levels && (opts.headless || opts.offscreen)) quitWhenIdle = true;
         wait = 80; // let the player see the panel and its stars come in
     }
+    if (quitWhenIdle && (!script || (script->Done() && !script->HoldsPointer())) && !ClipShare::Busy()) Application::Quit();
     if (lose && !loseSeen) {
         ++levelsLost;
         wait = 30;

@@ -72,6 +72,7 @@ private:
     Phase phase = Phase::Idle;
     int wait = 0;          // frames to wait before the next action
     bool winSeen = false;  // the win panel currently up was counted
+    bool quitWhenIdle = false; // --levels reached: the run ends once the press script and a clip are done
     bool loseSeen = false;
     // --variety state
     int menuVisits = 0;

@@ -92,6 +92,11 @@ void GameControl::WriteSummary(std::string& fields) const
     char left[32];
     std::snprintf(left, sizeof left, "%.2f", flow ? double(flow->endTimeLeft()) : 0.0);
     fields += std::string(",\"timeLeft\":") + left;
+    // The current (or last) run's best moment: what 分享 would make a clip of.
+    if (Moment m = flow ? flow->bestMoment.best() : Moment{}; m.valid())
+        fields += ",\"bestMoment\":{\"level\":" + std::to_string(flow->bestMoment.level()) + ",\"from\":" +
+                  std::to_string(m.startFrame) + ",\"to\":" + std::to_string(m.endFrame) + ",\"pieces\":" + std::to_string(m.pieces) + "}";
+    else fields += ",\"bestMoment\":null";
     // The rewarded videos: every reward paid, in order, and how each request ended.
     auto ads = QZR::AdFrame::AdMgr::Existing();
     auto quoted = [](const std::string& s) {

@@ -68,6 +68,9 @@ std::string UsageText()
            "                        ends with the recorded run's summary and store (--data-dir: where)\n"
            "  --report-on-exit      write a bug report (the last minutes of play, replayable) to the\n"
            "                        data folder's reports/ at exit\n"
+           "  --clip FILE@N         with --replay --offscreen: render 4 s from frame N as an animated\n"
+           "                        WebP clip (360x640, 20 frames a second) to FILE, then stop\n"
+           "  --clip-level N        the level number written on the clip\n"
            "  --help                this text\n";
 }
 
@@ -86,7 +89,7 @@ const std::set<std::string>& NotPlay()
     static const std::set<std::string> s = {"--headless", "--offscreen", "--window", "--frames", "--seconds", "--fixed-dt",
                                             "--data-dir", "--screenshot", "--snapshot", "--summary", "--print-saves",
                                             "--sample", "--sample-every", "--record", "--replay", "--report-on-exit",
-                                            "--help", "-h", "--dump-scene"};
+                                            "--clip", "--clip-level", "--help", "-h", "--dump-scene"};
     return s;
 }
 } // namespace
@@ -213,6 +216,20 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
             o.replayFile = v;
         } else if (a == "--report-on-exit") {
             o.reportOnExit = true;
+        } else if (a == "--clip") {
+            if (!next(v)) return false;
+            std::string s = v;
+            auto at = s.rfind('@');
+            if (at == std::string::npos || at == 0 || !ParseLong(s.c_str() + at + 1, n) || n < 0) {
+                error = "--clip needs FILE@FRAME";
+                return false;
+            }
+            o.clipFile = s.substr(0, at);
+            o.clipFrom = n;
+        } else if (a == "--clip-level") {
+            if (!next(v)) return false;
+            if (!ParseLong(v, n) || n < 0 || n > 1000000) { error = "--clip-level needs a level number"; return false; }
+            o.clipLevel = int(n);
         // --- end recording
         // --- soak
         } else if (a == "--sample") {
@@ -229,5 +246,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
         }
     }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    if (!o.clipFile.empty() && (o.replayFile.empty() || !o.offscreen)) {
+        error = "--clip renders a replay: it needs --replay FILE and --offscreen";
+        return false;
+    }
     return true;
 }

@@ -51,6 +51,11 @@ struct Options {
     // The options as given that shape play (what a recording keeps to start its replay with).
     std::vector<std::string> playArgs;
     // --- end recording
+    // --- clips: a replay that renders a few seconds of itself into an animated WebP
+    std::string clipFile;      // --clip FILE@FRAME
+    long clipFrom = 0;         // the first frame of the clip
+    int clipLevel = 0;         // --clip-level N: the level number written on it (0: none)
+    // --- end clips
     // --- soak: samples of memory and live counts into a JSON report
     std::string sampleFile;    // --sample FILE
     long sampleEvery = 300;    // frames between samples

@@ -73,6 +73,9 @@ bool RunRecordHost::ReplayOptions(const Options& command, Options& out, std::str
     o.printSaves = command.printSaves;
     o.replayFile = command.replayFile;
     o.reportOnExit = command.reportOnExit;
+    o.clipFile = command.clipFile;
+    o.clipFrom = command.clipFrom;
+    o.clipLevel = command.clipLevel;
     out = std::move(o);
     return true;
 }
@@ -190,6 +193,20 @@ std::string RunRecordHost::WriteReport()
     if (!recorder->WriteReport(file)) return "";
     Debug::Log("Bug report written: " + file + " (replay it with --replay " + file + ")");
     return file;
+}
+
+bool RunRecordHost::WriteRecording(const std::string& file)
+{
+    if (!recorder) {
+        Debug::LogError("Clip: this run is not recorded (a replay makes no clip)");
+        return false;
+    }
+    if (!recorder->HoldsStart()) {
+        Debug::LogError("Clip: the run is longer than memory keeps; its start can no longer be replayed");
+        return false;
+    }
+    recorder->SetAssetsHash(AssetsHash());
+    return recorder->WriteReport(file);
 }
 
 void RunRecordHost::Stop()

@@ -39,6 +39,9 @@ public:
     // Writes a bug report now (the last minutes of play, replayable) to the data folder's reports/;
     // its path, or "" (logged) when it could not be written or nothing is being recorded.
     std::string WriteReport();
+    // Writes what memory holds of this run to `file`, for a replay of it in another process; false
+    // (logged) in a replay, or when memory no longer holds the run's start.
+    bool WriteRecording(const std::string& file);
     void Stop();
 
 private:

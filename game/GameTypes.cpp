@@ -153,6 +153,7 @@ void RegisterGameTypes()
     ActionRegistry::Register("LevelManager", "ReturnToMain", &LevelManager::ReturnToMain);
     ActionRegistry::Register("LevelManager", "Continue", &LevelManager::Continue);
     ActionRegistry::Register("LevelManager", "DoubleReward", &LevelManager::DoubleReward);
+    ActionRegistry::Register("WinPanelUI", "Share", &WinPanelUI::Share);
     ActionRegistry::Register("LevelManager", "RestartLevel", &LevelManager::RestartLevel);
     ActionRegistry::Register("HUDWnd", "CloseWnd", &HUDWnd::CloseWnd);
     ActionRegistry::Register("SceneTrigger", "GotoTargetScene", &SceneTrigger::GotoTargetScene);

@@ -28,9 +28,10 @@ set(LIB_HEADERS_PkgConfig::BULLET "^(bt[A-Z]|LinearMath/|BulletCollision/|Bullet
 set(LIB_HEADERS_SQLite::SQLite3 "^sqlite3")
 set(LIB_HEADERS_CURL::libcurl "^curl/")
 set(LIB_HEADERS_nlohmann_json::nlohmann_json "^nlohmann/")
+set(LIB_HEADERS_PkgConfig::WEBP "^webp/")
 set(LIB_HEADERS_JNI::JNI "^jni(_md)?\\.h$")
 set(KNOWN_LIBS glm::glm PkgConfig::SDL2 PkgConfig::GLES PkgConfig::BULLET SQLite::SQLite3 CURL::libcurl
-    nlohmann_json::nlohmann_json JNI::JNI)
+    nlohmann_json::nlohmann_json JNI::JNI PkgConfig::WEBP)
 
 # The C++ standard library (and the C headers it carries), all that game/ and app/ may include in <>.
 set(STD_HEADERS

@@ -117,6 +117,10 @@ RenderSystem* RenderSystem::Current() { return g_current; }
 void RenderSystem::Render()
 {
     stats = RenderStats{};
+    if (!drawing) {
+        DrawList2D::Current().Clear();
+        return;
+    }
     int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
     backend->BeginFrame(w, h);
 

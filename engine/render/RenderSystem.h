@@ -29,10 +29,15 @@ public:
     // The last frame's pixels, top row first; false without a real back-end.
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) { return backend->ReadPixels(width, height, rgba); }
 
+    // While off, frames are not drawn (the user interface's draw list is still emptied): for a run
+    // that needs the pictures of a few of its frames only. On from the start.
+    void SetDrawing(bool on) { drawing = on; }
+
     // The system drawing now (the last one made), or null.
     static RenderSystem* Current();
 
 private:
+    bool drawing = true;
     void DrawCamera(const Camera& cam);
     // Batches of the renderers inside the clip volume of `viewProj` into `out`, their instances
     // appended to `instances`. Casters: opaque surfaces only, and nothing counted as culled.

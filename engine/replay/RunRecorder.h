@@ -41,6 +41,8 @@ public:
     // Bytes written to the file so far (the header included).
     size_t BytesWritten() const { return written; }
     size_t BytesKept() const { return keptBytes; }
+    // Memory still holds the run from its first frame (a report of it replays the whole run).
+    bool HoldsStart() const { return !letGo; }
 
 private:
     void Emit(const std::string& line, double realTime);

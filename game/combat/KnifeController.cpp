@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UISystem.h"
 #include "game/combat/BladeFeel.h"
+#include "game/combat/SlicerController.h"
 #include "game/level/DataManager.h"
 #include "game/level/GameApp.h"
 #include "game/presentation/AudioManager.h"
@@ -79,6 +80,7 @@ void KnifeController::ThrowSlicer(float rotationAngle, float scaleValue)
     float sizeFactor = scaleValue;
     if (sizeConfig) sizeFactor = sizeConfig->ValueAtLevel(DataManager::Instance()->GetWeaponSizeLevel()) * scaleValue;
     else Debug::LogError("KnifeController: size table not assigned");
+    ++throwsStarted;
 
     if (!GameApp::Instance()->IsDoubleSlicerEnabled()) {
         SpawnBlade(*weapon, (touchStartPosition + touchEndPosition) * 0.5f, rotationAngle, sizeFactor);
@@ -117,5 +119,6 @@ void KnifeController::SpawnBlade(const WeaponData& weapon, Vector2 screenPoint, 
     body->AddForce(direction * throwForceMultiplier, ForceMode::Impulse);
     // Drawn at its size in front of the camera from the first frame on.
     if (auto* feel = blade->GetComponent<BladeFeel>()) feel->FitToView();
+    if (auto* slicer = blade->GetComponentInChildren<SlicerController>(true)) slicer->throwId = throwsStarted;
     ++throwsMade;
 }

@@ -33,6 +33,7 @@ public:
     void ThrowSlicer(float rotationAngle, float scaleValue);
     // Thrown blades so far (the autoplay summary counts them).
     int throwsMade = 0;
+    long throwsStarted = 0; // swipes let go (a double throw is one, of two blades)
 
     void Start() override;
     void Update() override;

@@ -17,6 +17,7 @@
 #include "engine/slicing/SliceObject.h"
 #include "engine/slicing/SlicedPiece.h"
 #include "game/combat/CutPiece.h"
+#include "game/level/LevelManager.h"
 #include "game/level/Cuttable.h"
 #include "game/level/CuttablePart.h"
 #include "game/level/DataManager.h"
@@ -148,6 +149,7 @@ void SlicerController::Cut(const std::vector<Collider*>& hits)
         cutThisFrame.clear();
     }
     std::vector<Ref<Collider>> targets(hits.begin(), hits.end());
+    int pieces = 0;
     for (auto& ref : targets) {
         Collider* c = ref.Get();
         hasSliced = true;
@@ -160,6 +162,7 @@ void SlicerController::Cut(const std::vector<Collider*>& hits)
         GameObject* upper = hull->CreateUpperHull(obj, crossSectionMaterial);
         if (lower) AddHullComponents(lower);
         if (upper) AddHullComponents(upper);
+        pieces += (lower ? 1 : 0) + (upper ? 1 : 0);
         cutThisFrame.push_back(obj->Id());
         KillCutTarget(obj);
         Destroy(obj);
@@ -169,6 +172,7 @@ void SlicerController::Cut(const std::vector<Collider*>& hits)
             cameraController->TriggerSliceShake();
         }
     }
+    if (auto flow = LevelManager::Instance(); flow && throwId >= 0) flow->bestMoment.AddPieces(throwId, Time::frameCount - 1, pieces);
 }
 
 void SlicerController::KillCutTarget(GameObject* obj)

@@ -37,6 +37,7 @@ public:
     float soundCooldown = 0.2f;
     float lastSoundTime = 0.f;
     std::string lastHitTag;
+    long throwId = -1; // the throw that let the blade go (-1: none, a blade placed in a scene)
 
     // Mass per unit of volume of a cut piece.
     static constexpr float PIECE_DENSITY = 5.f;

@@ -72,6 +72,8 @@ void LevelManager::Update()
     // The limit is the player's time to throw: behind the pause panel, an end-screen panel or a
     // prompt it stands still, though the scene behind them moves on at its reduced time scale.
     clockCounting = isLevelActive && !runDecided && (gameMode == 2 || isTimerRunning) && PlayerCanThrow();
+    // The slow motion of a cut (and the hit stop before it), not that of a panel over the scene.
+    bestMoment.EndFrame(Time::frameCount - 1, isLevelActive && PlayerCanThrow() && (Time::timeScale < 1.f || Time::holdRemaining > 0.f));
     if (!clockCounting) return;
     if (gameMode == 2) {
         infiniteElapsed += Time::deltaTime;
@@ -101,6 +103,7 @@ void LevelManager::StartLevel(bool isStart)
     ++runSerial;
     lastLoseReason = LoseReason::None;
     clockCounting = false;
+    bestMoment.Reset(gameMode == 2 ? 0 : currentLevelIndex);
     if (gameMode == 2) StartInfiniteMode();
     else StartNormalMode();
     if (isStart) GameApp::Instance()->ToggleMainUI();

@@ -4,6 +4,7 @@
 // choices. In infinite mode it also spawns monsters.
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
+#include "game/level/BestMoment.h"
 #include "game/level/Enemy.h"
 #include "game/level/LevelDataSO.h"
 
@@ -48,6 +49,8 @@ public:
     // once it holds nothing.
     std::vector<engine::Ref<engine::GameObject>> spentMonsters;
     bool isCompleting = false;
+    // The current (or, after it ended, the last) run's best moment, for a clip of it.
+    BestMoment bestMoment;
 
     void StartLevel(bool isStart);
     // Starts the win of the active run; ignored once the run is decided (won or lost).

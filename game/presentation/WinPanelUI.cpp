@@ -2,7 +2,10 @@
 
 #include "engine/content/Fields.h"
 #include "game/level/LevelManager.h"
+#include "game/presentation/ClipShare.h"
 #include "game/presentation/CoinCounter.h"
+
+#include <cmath>
 
 using namespace engine;
 
@@ -10,6 +13,7 @@ void WinPanelUI::Reflect(Fields& f)
 {
     f("reward", reward);
     f("stars", stars);
+    f("shareLabel", shareLabel);
 }
 
 int WinPanelUI::StarsFor(float left, float limit)
@@ -34,8 +38,20 @@ void WinPanelUI::OnEnable()
     }
 }
 
+void WinPanelUI::Share()
+{
+    auto flow = LevelManager::Instance();
+    if (!flow) return;
+    ClipShare::Request({flow->bestMoment.best(), flow->bestMoment.level()});
+}
+
 void WinPanelUI::Update()
 {
+    if (Text* label = shareLabel.Get()) {
+        std::string want = "分享";
+        if (ClipShare::Busy()) want = "生成中 " + std::to_string(int(std::lround(ClipShare::Progress() * 100.f))) + "%";
+        if (label->text != want) label->text = want;
+    }
     auto flow = LevelManager::Instance();
     if (!flow || flow->wonReward() == paid) return;
     paid = flow->wonReward();

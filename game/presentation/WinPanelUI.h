@@ -11,6 +11,7 @@ class WinPanelUI : public engine::Component {
 public:
     engine::Ref<engine::Text> reward; // with a CoinCounter to count up; else written at once
     engine::Ref<WinStars> stars;
+    engine::Ref<engine::Text> shareLabel; // 分享's label: the clip's progress while it is made
 
     void Reflect(engine::Fields& f) override;
     void OnEnable() override;
@@ -19,6 +20,8 @@ public:
     // Stars for `left` seconds of a `limit`: one under a quarter left, two under a half, three
     // otherwise (and without a limit).
     static int StarsFor(float left, float limit);
+    // 分享: a clip of the level's best moment (ClipShare says how it goes).
+    void Share();
     // Coins the panel is counting to.
     int Paid() const { return paid; }
 

@@ -1,0 +1,128 @@
+#include "app/ClipHost.h"
+
+#include "app/RunRecordHost.h"
+#include "engine/core/ChildProcess.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+#include "engine/media/AnimatedWebp.h"
+#include "game/presentation/ClipShare.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+using namespace engine;
+
+ClipHost::ClipHost(const Options& options, RunRecordHost* recording) : opts(options), recording(recording)
+{
+    // A replay makes no clip of its own: its 分享 is taken, as the recorded run's was, and the clip
+    // stays in the making until the replay ends.
+    if (!opts.replayFile.empty()) ClipShare::SetMaker([](const ClipRequest&) { return true; });
+    else if (AnimatedWebp::Available()) ClipShare::SetMaker([this](const ClipRequest& r) { return Start(r); });
+}
+
+ClipHost::~ClipHost()
+{
+    ClipShare::SetMaker(nullptr);
+    Stop();
+}
+
+bool ClipHost::Start(const ClipRequest& request)
+{
+    if (Busy() || !recording) return false;
+    from = std::max(0L, request.moment.startFrame - LEAD_FRAMES);
+    level = request.level;
+    Debug::Log("Clip: of " + std::to_string(request.moment.pieces) + " pieces at frame " + std::to_string(request.moment.startFrame) +
+               ", from frame " + std::to_string(from));
+    waiting = true;
+    if (Time::frameCount - 1 < from + SPAN_FRAMES) return true;
+    waiting = false;
+    return Launch();
+}
+
+bool ClipHost::Launch()
+{
+    std::string exe = ChildProcess::OwnExecutable();
+    if (exe.empty()) {
+        Debug::LogError("Clip: cannot find this program's executable");
+        return false;
+    }
+    std::error_code ec;
+    auto tmp = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        Debug::LogError("Clip: no temporary folder: " + ec.message());
+        return false;
+    }
+    workDir.clear();
+    for (int attempt = 0; attempt < 20 && workDir.empty(); ++attempt) {
+        auto dir = tmp / ("dartslice-clip-" + std::to_string(Random::DeviceEntropy()));
+        if (std::filesystem::create_directory(dir, ec)) workDir = dir.string();
+    }
+    if (workDir.empty()) {
+        Debug::LogError("Clip: cannot make a temporary folder: " + ec.message());
+        return false;
+    }
+    std::string recordingFile = workDir + "/run.recording";
+    if (!recording->WriteRecording(recordingFile)) {
+        CleanUp();
+        return false;
+    }
+    std::filesystem::create_directories(opts.dataDir + "/clips", ec);
+    target = opts.dataDir + "/clips/level-" + std::to_string(level) + "-" + std::to_string(WallClock::UnixSeconds()) +
+             "-" + std::to_string(Random::DeviceEntropy() % 100000u) + ".webp";
+    std::vector<std::string> args = {"--replay", recordingFile, "--offscreen", "--data-dir", workDir + "/store",
+                                     "--clip", target + "@" + std::to_string(from), "--clip-level", std::to_string(level)};
+    std::string error;
+    child = ChildProcess::Start(exe, args, error);
+    if (!child) {
+        Debug::LogError("Clip: " + error);
+        CleanUp();
+        return false;
+    }
+    Debug::Log("Clip: making " + target + " in process " + std::to_string(child->Pid()));
+    return true;
+}
+
+void ClipHost::EndFrame()
+{
+    if (waiting && Time::frameCount - 1 >= from + SPAN_FRAMES) {
+        waiting = false;
+        if (!Launch()) ClipShare::Finished("");
+    }
+    if (!child) return;
+    for (const std::string& line : child->ReadLines()) {
+        int done = 0, total = 0;
+        if (std::sscanf(line.c_str(), "clip-progress %d/%d", &done, &total) == 2 && total > 0)
+            ClipShare::SetProgress(float(done) / float(total));
+    }
+    int code = 0;
+    if (!child->Poll(code)) return;
+    child.reset();
+    std::error_code ec;
+    bool made = code == 0 && std::filesystem::is_regular_file(target, ec);
+    if (!made) Debug::LogError("Clip: the clip process ended with status " + std::to_string(code) + "; no clip");
+    CleanUp();
+    ClipShare::Finished(made ? target : "");
+}
+
+void ClipHost::Stop()
+{
+    waiting = false;
+    if (child) {
+        child->Stop();
+        child.reset();
+        Debug::Log("Clip: stopped before it was done");
+    }
+    CleanUp();
+}
+
+void ClipHost::CleanUp()
+{
+    if (workDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(workDir, ec);
+    workDir.clear();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The clip side of a replay run with --clip FILE@N: frames are drawn only from frame N on, and
+// every 50 ms of the recorded run's real time one of them is taken, the level and the game's name
+// written on it, scaled to 360x640, until the clip holds 4 s; then it is saved as an animated
+// WebP and the run ends. Each frame taken prints "clip-progress K/80" on standard output.
+#include "app/Options.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AnimatedWebp;
+class RenderSystem;
+class Texture;
+} // namespace engine
+
+class ClipWriter {
+public:
+    static constexpr int WIDTH = 360;
+    static constexpr int HEIGHT = 640;
+    static constexpr int FPS = 20;
+    static constexpr int FRAMES = 80; // 4 s
+
+    ClipWriter(const Options& options, engine::RenderSystem* renderer);
+    ~ClipWriter();
+    ClipWriter(const ClipWriter&) = delete;
+    ClipWriter& operator=(const ClipWriter&) = delete;
+
+    // Before frame `index` runs: whether it is drawn.
+    void BeforeFrame(long index);
+    // After frame `index` was drawn: takes it when due. True once the clip is full.
+    bool AfterFrame(long index);
+    // Writes the clip (what it holds, when the replay ended early); false (logged) without a frame
+    // or when it could not be written.
+    bool Save();
+    int FramesTaken() const;
+
+private:
+    void WriteCaptions(std::vector<uint8_t>& rgba, int w, int h);
+    Options opts;
+    engine::RenderSystem* renderer;
+    std::unique_ptr<engine::AnimatedWebp> clip;
+    double startTime = -1;
+    std::shared_ptr<engine::Texture> caption;
+    bool saved = false;
+};

@@ -1,0 +1,62 @@
+#include "game/presentation/ClipShare.h"
+
+#include "engine/core/Debug.h"
+#include "game/menus/Toast.h"
+
+using namespace engine;
+
+namespace {
+struct State {
+    ClipShare::Maker maker;
+    bool busy = false;
+    float progress = 0.f;
+};
+State& S()
+{
+    static State s;
+    return s;
+}
+} // namespace
+
+void ClipShare::SetMaker(Maker maker)
+{
+    S().maker = std::move(maker);
+    S().busy = false;
+}
+
+bool ClipShare::Request(const ClipRequest& request)
+{
+    State& s = S();
+    if (s.busy) return false;
+    if (!s.maker) {
+        Debug::LogWarning("Clip: this build cannot make clips");
+        Toast::showToast("此版本不能生成视频", ToastLength::LENGTH_SHORT);
+        return false;
+    }
+    if (!request.moment.valid()) {
+        Debug::LogWarning("Clip: nothing was cut in this level");
+        Toast::showToast("本关没有可分享的精彩瞬间", ToastLength::LENGTH_SHORT);
+        return false;
+    }
+    s.progress = 0.f;
+    s.busy = s.maker(request);
+    if (!s.busy) Toast::showToast("视频生成失败", ToastLength::LENGTH_SHORT);
+    return s.busy;
+}
+
+bool ClipShare::Busy() { return S().busy; }
+
+float ClipShare::Progress() { return S().progress; }
+
+void ClipShare::SetProgress(float share) { S().progress = share < 0.f ? 0.f : (share > 1.f ? 1.f : share); }
+
+void ClipShare::Finished(const std::string& file)
+{
+    S().busy = false;
+    if (file.empty()) {
+        Toast::showToast("视频生成失败", ToastLength::LENGTH_SHORT);
+        return;
+    }
+    Debug::Log("Clip saved: " + file);
+    Toast::showToast("视频已保存: " + file, ToastLength::LENGTH_LONG);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The way from the win panel's 分享 to the clip maker the program puts in place (none in tests
+// that build their own scenes, nor in the browser): a request names the level's best moment, the
+// maker reports its progress and its end, and the player is told where the clip went.
+#include "game/level/BestMoment.h"
+
+#include <functional>
+#include <string>
+
+struct ClipRequest {
+    Moment moment;
+    int level = 0; // 0: an infinite run
+};
+
+class ClipShare {
+public:
+    // Written on every clip.
+    static constexpr const char* GAME_NAME = "飞镖切切乐";
+
+    // Starts making a clip of the request; false (logged) when it cannot.
+    using Maker = std::function<bool(const ClipRequest&)>;
+    static void SetMaker(Maker maker);
+    // Asks for a clip; false with a toast when there is no maker, nothing to show or one is being
+    // made already.
+    static bool Request(const ClipRequest& request);
+    static bool Busy();
+    // 0 to 1 while a clip is being made.
+    static float Progress();
+    static void SetProgress(float share);
+    // The clip is done: `file` is where it went, "" when it could not be made (a toast says which).
+    static void Finished(const std::string& file);
+};
