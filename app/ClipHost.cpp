@@ -1,6 +1,7 @@
 #include "app/ClipHost.h"
 
 #include "app/RunRecordHost.h"
+#include "engine/android/AndroidBridge.h"
 #include "engine/core/ChildProcess.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
@@ -8,6 +9,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/media/AnimatedWebp.h"
 #include "game/presentation/ClipShare.h"
+#include "game/presentation/ClipShareReceiver.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,7 +92,7 @@ void ClipHost::EndFrame()
 {
     if (waiting && Time::frameCount - 1 >= from + SPAN_FRAMES) {
         waiting = false;
-        if (!Launch()) ClipShare::Finished("");
+        if (!Launch()) Answer(false, "the clip process could not be started");
     }
     if (!child) return;
     for (const std::string& line : child->ReadLines()) {
@@ -103,9 +105,15 @@ void ClipHost::EndFrame()
     child.reset();
     std::error_code ec;
     bool made = code == 0 && std::filesystem::is_regular_file(target, ec);
-    if (!made) Debug::LogError("Clip: the clip process ended with status " + std::to_string(code) + "; no clip");
     CleanUp();
-    ClipShare::Finished(made ? target : "");
+    if (made) Answer(true, target);
+    else Answer(false, "the clip process ended with status " + std::to_string(code));
+}
+
+void ClipHost::Answer(bool made, const std::string& text)
+{
+    // Through the bridge, as a phone's share call answers: recorded with the run, and replayed.
+    AndroidBridge::Get().PostMessage(ClipShareReceiver::OBJECT_NAME, made ? "OnClipMade" : "OnClipFailed", text);
 }
 
 void ClipHost::Stop()

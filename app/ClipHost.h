@@ -1,9 +1,9 @@
 #pragma once
 // The maker of clips in a played run: on 分享 it writes the run's recording from memory to a
 // temporary folder and starts this executable again beside the game as a replay that renders the
-// best moment into the data folder's clips/ (the game's frames go on meanwhile). Its progress and
-// its end reach the win panel and a toast through ClipShare; a clip still being made when the game
-// stops is stopped with it.
+// best moment into the data folder's clips/ (the game's frames go on meanwhile). Its progress
+// reaches the win panel through ClipShare, its end the game as a bridge message to
+// ClipShareReceiver; a clip still being made when the game stops is stopped with it.
 #include "app/Options.h"
 #include "engine/core/System.h"
 
@@ -39,6 +39,7 @@ private:
     bool Start(const ClipRequest& request);
     bool Launch();
     void CleanUp();
+    void Answer(bool made, const std::string& text);
     Options opts;
     RunRecordHost* recording;
     std::unique_ptr<engine::ChildProcess> child;

@@ -41,6 +41,7 @@
 #include "game/presentation/UiSounds.h"
 #include "game/presentation/LevelClockUI.h"
 #include "game/presentation/LosePanelUI.h"
+#include "game/presentation/ClipShareReceiver.h"
 #include "game/presentation/WinPanelUI.h"
 #include "game/presentation/ModeLook.h"
 #include "game/presentation/WinStars.h"
@@ -110,6 +111,7 @@ void RegisterGameTypes()
     TypeRegistry::RegisterComponent<WinStars>();
     TypeRegistry::RegisterComponent<ModeLook>();
     TypeRegistry::RegisterComponent<WinPanelUI>();
+    TypeRegistry::RegisterComponent<ClipShareReceiver>();
     TypeRegistry::RegisterComponent<LosePanelUI>();
     TypeRegistry::RegisterComponent<LevelClockUI>();
     RegisterAdTypes();
@@ -154,6 +156,8 @@ void RegisterGameTypes()
     ActionRegistry::Register("LevelManager", "Continue", &LevelManager::Continue);
     ActionRegistry::Register("LevelManager", "DoubleReward", &LevelManager::DoubleReward);
     ActionRegistry::Register("WinPanelUI", "Share", &WinPanelUI::Share);
+    ActionRegistry::Register("ClipShareReceiver", "OnClipMade", &ClipShareReceiver::OnClipMade);
+    ActionRegistry::Register("ClipShareReceiver", "OnClipFailed", &ClipShareReceiver::OnClipFailed);
     ActionRegistry::Register("LevelManager", "RestartLevel", &LevelManager::RestartLevel);
     ActionRegistry::Register("HUDWnd", "CloseWnd", &HUDWnd::CloseWnd);
     ActionRegistry::Register("SceneTrigger", "GotoTargetScene", &SceneTrigger::GotoTargetScene);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "game/menus/Toast.h"
+#include "game/presentation/ClipShareReceiver.h"
 
 using namespace engine;
 
@@ -39,6 +40,7 @@ bool ClipShare::Request(const ClipRequest& request)
         return false;
     }
     s.progress = 0.f;
+    ClipShareReceiver::Ensure();
     s.busy = s.maker(request);
     if (!s.busy) Toast::showToast("视频生成失败", ToastLength::LENGTH_SHORT);
     return s.busy;

@@ -28,5 +28,6 @@ public:
     static float Progress();
     static void SetProgress(float share);
     // The clip is done: `file` is where it went, "" when it could not be made (a toast says which).
+    // A maker reports it through ClipShareReceiver's messages.
     static void Finished(const std::string& file);
 };

@@ -1,6 +1,6 @@
 // 分享 through the real executable: a won level's clip is made by a replay beside the game, holds
-// 4 s of 360x640 frames at 20 a second and shows the very frames of the recorded run; the replay
-// making it stops with the game.
+// 4 s of 360x640 frames at 20 a second and shows the very frames of the recorded run, which
+// replays exactly; the replay making it stops with the game.
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestApp.h"
 
@@ -93,6 +93,13 @@ TEST(Clip, AWonLevelsClipHoldsItsBestMomentAsTheReplayDrawsIt)
     EXPECT_LT(same, 8.0) << "the clip's frame " << atCut << " is not frame " << cutFrame << " of the run";
     EXPECT_GT(other, same * 2) << "the clip's frame " << atCut << " looks like the frame before the cut";
     EXPECT_LT(MeanDifference(frames[0], *before), 8.0);
+
+    // The run that made the clip replays exactly: the clip's answer came as the game received it.
+    GameRun whole = RunGameWithErrors("--replay " + rec + " --summary --data-dir " + dir + "/c");
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(whole.err.find("diverged"), std::string::npos) << whole.err;
+    EXPECT_NE(whole.err.find("Clip saved: " + clip), std::string::npos) << whole.err;
+    EXPECT_EQ(whole.LastLine(), summary);
     std::filesystem::remove_all(dir);
 }
 

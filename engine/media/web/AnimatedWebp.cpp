@@ -12,6 +12,8 @@ bool AnimatedWebp::Available() { return false; }
 AnimatedWebp::AnimatedWebp(int width, int height, int frameMs, float quality)
     : width(width), height(height), frameMs(frameMs), quality(quality), failed(true)
 {
+    (void)this->frameMs;
+    (void)this->quality;
 }
 
 AnimatedWebp::~AnimatedWebp() = default;
@@ -20,7 +22,8 @@ bool AnimatedWebp::AddFrame(const std::vector<uint8_t>&, int, int) { return fals
 
 bool AnimatedWebp::Save(const std::string& file)
 {
-    Debug::LogError("Clip: " + file + " not written: this build has no WebP encoder");
+    Debug::LogError("Clip: " + file + " (" + std::to_string(width) + "x" + std::to_string(height) +
+                    ") not written: this build has no WebP encoder");
     return false;
 }
 

@@ -1,0 +1,24 @@
+#include "game/presentation/ClipShareReceiver.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/presentation/ClipShare.h"
+
+using namespace engine;
+
+void ClipShareReceiver::Ensure()
+{
+    if (World::Get().Find(OBJECT_NAME)) return;
+    GameObject* go = GameObject::Create(OBJECT_NAME);
+    go->AddComponent<ClipShareReceiver>();
+    DontDestroyOnLoad(go);
+}
+
+void ClipShareReceiver::OnClipMade(const std::string& file) { ClipShare::Finished(file); }
+
+void ClipShareReceiver::OnClipFailed(const std::string& reason)
+{
+    Debug::LogWarning("Clip: not made: " + reason);
+    ClipShare::Finished("");
+}
