@@ -33,10 +33,7 @@ TEST(LogOffRun, LogOffLeavesAnEmptyStoreAndTheNextStartIsAFreshInstallation)
     StandInServices services{StandInReplies{}};
     LoopbackServer server([&](httplib::Server& s) { services.Install(s); });
     std::string dir = TestApp::MakeTempDir();
-    std::string url = server.Url();
-    std::ofstream(dir + "/services.json") << R"({"timeoutSeconds": 5, "services": {"remoteConfig": ")" << url
-                                          << R"(/config/remote.json", "ipLocation": ")" << url << R"(", "adSwitch": ")" << url
-                                          << R"(", "dataCentre": ")" << url << R"(", "reporting": ")" << url << R"("}})";
+    server.WriteServicesFile(dir + "/services.json");
     std::ofstream(dir + "/peer.json") << R"({"channel": 3, "serverType": "public_server", "company": "c", "contact": "1",
         "replies": {"301": {"code": 1, "delay": 0.1}, "302": {"code": 1, "delay": 0.1}, "307": {"code": 1, "delay": 0.1}}})";
     auto run = [&](const std::string& args) {

@@ -33,11 +33,7 @@ protected:
     RecordReplay() : services(StandInReplies{}), server([this](httplib::Server& s) { services.Install(s); })
     {
         dir = TestApp::MakeTempDir();
-        std::string url = server.Url();
-        std::ofstream(dir + "/services.json") << R"({"timeoutSeconds": 5, "services": {"remoteConfig": ")" << url
-                                              << R"(/config/remote.json", "ipLocation": ")" << url << R"(", "adSwitch": ")"
-                                              << url << R"(", "dataCentre": ")" << url << R"(", "reporting": ")" << url
-                                              << R"("}})";
+        server.WriteServicesFile(dir + "/services.json");
     }
     ~RecordReplay() override { std::filesystem::remove_all(dir); }
 

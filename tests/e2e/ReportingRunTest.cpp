@@ -18,11 +18,7 @@ protected:
     ReportingRun() : services(StandInReplies{}), server([this](httplib::Server& s) { services.Install(s); })
     {
         dir = TestApp::MakeTempDir();
-        std::string url = server.Url();
-        std::ofstream(dir + "/services.json") << R"({"timeoutSeconds": 5, "services": {"remoteConfig": ")" << url
-                                              << R"(/config/remote.json", "ipLocation": ")" << url << R"(", "adSwitch": ")"
-                                              << url << R"(", "dataCentre": ")" << url << R"(", "reporting": ")" << url
-                                              << R"("}})";
+        server.WriteServicesFile(dir + "/services.json");
         std::ofstream(dir + "/peer.json") << R"({"channel": 2, "serverType": "public_server",
             "replies": {"201": {"code": 1, "delay": 0.1}, "202": {"code": 1, "delay": 0.1}, "206": {"code": 1, "delay": 0.1}}})";
     }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 
 LoopbackServer::LoopbackServer(const std::function<void(httplib::Server&)>& routes)
@@ -34,6 +35,15 @@ LoopbackServer::~LoopbackServer()
 std::string LoopbackServer::Url(std::string_view path) const
 {
     return "http://127.0.0.1:" + std::to_string(port) + std::string(path);
+}
+
+std::string LoopbackServer::WriteServicesFile(const std::string& file, double timeoutSeconds) const
+{
+    std::string url = Url();
+    std::ofstream(file) << R"({"timeoutSeconds": )" << timeoutSeconds << R"(, "services": {"remoteConfig": ")" << url
+                        << R"(/config/remote.json", "ipLocation": ")" << url << R"(", "adSwitch": ")" << url
+                        << R"(", "dataCentre": ")" << url << R"(", "reporting": ")" << url << R"("}})";
+    return file;
 }
 
 int LoopbackServer::ClosedPort()

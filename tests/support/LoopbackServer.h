@@ -20,6 +20,9 @@ public:
     int Port() const { return port; }
     // "http://127.0.0.1:PORT" + path
     std::string Url(std::string_view path = "") const;
+    // Writes a services file (as --services reads it) that points every service at this server,
+    // the remote configuration at its /config/remote.json; returns `file`.
+    std::string WriteServicesFile(const std::string& file, double timeoutSeconds = 5) const;
 
     // A port on 127.0.0.1 that nothing listens on (it was bound and released).
     static int ClosedPort();
