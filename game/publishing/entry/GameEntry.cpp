@@ -153,12 +153,14 @@ bool GameEntry::ReadPlatformInfo(const std::string& text)
     };
     if (auto v = info.GetString("mServertype")) PlatformMessage::mServertype = *v; else missing("mServertype");
     if (auto v = info.GetInt("mChannel")) {
-        if (*v >= PlatformMessage::PLATFORM_EDITOR && *v <= PlatformMessage::PLATFORM_HONOR) {
+        if (*v == PlatformMessage::PLATFORM_EDITOR || ChannelTable::Of(*v)) {
             PlatformMessage::mChannel = *v;
         } else {
             // An unknown channel would send the messages of none of them.
-            engine::Debug::LogError("GameEntry: platform information: \"mChannel\" " + std::to_string(*v) +
-                                    " is not a channel (0 to 6); using the editor channel 0");
+            std::span<const ChannelRow> rows = ChannelTable::Rows();
+            std::string known = "0 to " + std::to_string(rows.empty() ? 0 : rows.back().number);
+            engine::Debug::LogError("GameEntry: platform information: \"mChannel\" " + std::to_string(*v) + " is not a channel (" +
+                                    known + "); using the editor channel 0");
             PlatformMessage::mChannel = PlatformMessage::PLATFORM_EDITOR;
         }
     } else {
