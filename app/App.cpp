@@ -314,8 +314,9 @@ void App::Step()
 
 void App::Step(float seconds)
 {
-    if (clipWriter) clipWriter->BeforeFrame(frames);
-    World::Get().Frame(recordHost ? recordHost->FrameSeconds(seconds) : seconds);
+    float dt = recordHost ? recordHost->FrameSeconds(seconds) : seconds;
+    if (clipWriter) clipWriter->BeforeFrame(frames, dt);
+    World::Get().Frame(dt);
     if (renderHost) renderHost->AfterFrame(frames);
     if (clipWriter && clipWriter->AfterFrame(frames)) clipDone = true;
     // --- end render

@@ -24,18 +24,24 @@ ClipWriter::~ClipWriter() = default;
 
 int ClipWriter::FramesTaken() const { return clip->FrameCount(); }
 
-void ClipWriter::BeforeFrame(long index)
+bool ClipWriter::Due(double realTime) const
 {
-    if (renderer) renderer->SetDrawing(index >= opts.clipFrom && clip->FrameCount() < FRAMES);
+    // Taken at the recorded run's pace: the slow motion shows slow.
+    return startTime < 0 || realTime + 1e-4 >= startTime + double(clip->FrameCount()) / FPS;
+}
+
+void ClipWriter::BeforeFrame(long index, float realSeconds)
+{
+    // The frames between two taken ones are not drawn.
+    bool take = index >= opts.clipFrom && clip->FrameCount() < FRAMES && Due(Time::realtimeSinceStartup + double(std::max(0.f, realSeconds)));
+    if (renderer) renderer->SetDrawing(take);
 }
 
 bool ClipWriter::AfterFrame(long index)
 {
     if (index < opts.clipFrom || clip->FrameCount() >= FRAMES) return clip->FrameCount() >= FRAMES;
+    if (!Due(Time::realtimeSinceStartup)) return false;
     if (startTime < 0) startTime = Time::realtimeSinceStartup;
-    // Taken at the recorded run's pace: the slow motion shows slow.
-    double due = startTime + double(clip->FrameCount()) / FPS;
-    if (Time::realtimeSinceStartup + 1e-4 < due) return false;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     if (!renderer || !renderer->ReadPixels(w, h, rgba)) {

@@ -1,8 +1,8 @@
 #pragma once
-// The clip side of a replay run with --clip FILE@N: frames are drawn only from frame N on, and
-// every 50 ms of the recorded run's real time one of them is taken, the level and the game's name
-// written on it, scaled to 360x640, until the clip holds 4 s; then it is saved as an animated
-// WebP and the run ends. Each frame taken prints "clip-progress K/80" on standard output.
+// The clip side of a replay run with --clip FILE@N: from frame N on, one frame for every 50 ms of
+// the recorded run's real time is drawn (the others are not), the game's name and the level
+// written on it, scaled to 360x640 and taken, until the clip holds 4 s; then it is saved as an
+// animated WebP and the run ends. Each frame taken prints "clip-progress K/80" on standard output.
 #include "app/Options.h"
 
 #include <memory>
@@ -27,8 +27,8 @@ public:
     ClipWriter(const ClipWriter&) = delete;
     ClipWriter& operator=(const ClipWriter&) = delete;
 
-    // Before frame `index` runs: whether it is drawn.
-    void BeforeFrame(long index);
+    // Before frame `index` runs for `realSeconds`: draws it only when the clip will take it.
+    void BeforeFrame(long index, float realSeconds);
     // After frame `index` was drawn: takes it when due. True once the clip is full.
     bool AfterFrame(long index);
     // Writes the clip (what it holds, when the replay ended early); false (logged) without a frame
@@ -41,7 +41,8 @@ private:
     Options opts;
     engine::RenderSystem* renderer;
     std::unique_ptr<engine::AnimatedWebp> clip;
-    double startTime = -1;
+    bool Due(double realTime) const;
+    double startTime = -1; // the real time at the end of the clip's first frame
     std::shared_ptr<engine::Texture> caption;
     bool saved = false;
 };
