@@ -38,8 +38,8 @@ void LosePanelUI::Refresh()
         line = "小心敌人扔来的火球！";
         break;
     case LoseReason::Reached:
-        heading = "被稻草人抓住了！";
-        line = "别让它们走到你面前！";
+        heading = "被敌人抓住了！";
+        line = "别让敌人走到你面前！";
         break;
     case LoseReason::None: break;
     }

@@ -134,7 +134,7 @@ TEST_F(GameScene, TheLosePanelNamesTheReason)
     };
     const Case cases[] = {{LoseReason::Time, "时间到！"},
                           {LoseReason::Fireball, "被火球击中！"},
-                          {LoseReason::Reached, "被稻草人抓住了！"},
+                          {LoseReason::Reached, "被敌人抓住了！"},
                           {LoseReason::None, "挑战失败"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -159,7 +159,7 @@ TEST_F(GameScene, TheInfiniteLosePanelGivesTheTimeSurvivedAndTheBest)
     app->StepSeconds(4.5);
     flow->FailLevel(LoseReason::Reached);
     app->Step();
-    EXPECT_EQ(LoseTitle(), "被稻草人抓住了！");
+    EXPECT_EQ(LoseTitle(), "被敌人抓住了！");
     EXPECT_EQ(LoseTip(), "坚持了 0:04\n新纪录！");
     EXPECT_NEAR(PlayerPrefs::GetFloat(DataManager::INFINITE_BEST_KEY), 4.5f, 0.05f);
 
