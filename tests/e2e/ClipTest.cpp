@@ -123,3 +123,30 @@ TEST(Clip, TheReplayMakingAClipStopsWithTheGame)
     for (const auto& e : std::filesystem::directory_iterator(dir + "/clips", ec)) ADD_FAILURE() << e.path();
     std::filesystem::remove_all(dir);
 }
+
+TEST(Clip, OptionsThatCannotMakeAClipAreRefused)
+{
+    std::string dir = TestApp::MakeTempDir();
+    std::string rec = dir + "/short.recording";
+    ASSERT_EQ(RunGame("--headless --scene Game --frames 20 --data-dir " + dir + "/a --record " + rec).exitCode, 0);
+    struct Case {
+        const char* name;
+        std::string args;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"not a replay", "--offscreen --clip " + dir + "/c.webp@3", 2, "--clip renders a replay"},
+        {"no picture", "--replay " + rec + " --clip " + dir + "/c.webp@3", 2, "--clip renders a replay"},
+        {"no frame", "--replay " + rec + " --offscreen --clip " + dir + "/c.webp", 2, "--clip needs FILE@FRAME"},
+        {"past the recording's end", "--replay " + rec + " --offscreen --clip " + dir + "/c.webp@500", 1,
+         "the replay ended before frame 500"},
+    };
+    for (const Case& c : cases) {
+        GameRun r = RunGameWithErrors(c.args + " --data-dir " + dir + "/r");
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << "\n" << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/c.webp"));
+    std::filesystem::remove_all(dir);
+}
