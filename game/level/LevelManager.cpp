@@ -98,6 +98,8 @@ void LevelManager::StartLevel(bool isStart)
     // A new run: nothing of the last one is decided, and a completion delay still waiting for it
     // must not pay or show its panel over this one.
     StopRoutine(completeRoutine);
+    doubleRewardSerial = 0;
+    doubleRewardPaid = false;
     isCompleting = false;
     runDecided = false;
     ++runSerial;
@@ -219,19 +221,47 @@ void LevelManager::Continue()
 
 void LevelManager::DoubleReward()
 {
-    if (!isLevelActive || isCompleting) return;
-    EndRun();
+    if (!isLevelActive || isCompleting || doubleRewardSerial != 0 || doubleRewardPaid) return;
     LevelDataSO* catalogue = GetCurrentLevelDataSO();
-    if (const LevelData* record = catalogue ? catalogue->GetPlayableLevel(currentLevelIndex - 1) : nullptr) {
-        int reward = record->reward;
-        if (auto ads = AdMgr::Instance()) {
-            long serial = ads->ShowReward({"doubleReward", GameRewards::DoubledLevelReward(reward)});
-            // The won reward counts twice once this request is paid.
-            ads->OnRewardPaid.AddLambda<LevelManager>(this, [this, serial, reward](const QZR::AdFrame::VideoRequest& r) {
-                if (r.serial == serial) lastWonReward = 2 * reward;
-            });
-        }
+    const LevelData* record = catalogue ? catalogue->GetPlayableLevel(currentLevelIndex - 1) : nullptr;
+    auto ads = AdMgr::Instance();
+    if (!record || !ads) {
+        EndRun();
+        GameApp::Instance()->NextLevel(currentLevelIndex);
+        return;
     }
+    int reward = record->reward;
+    long serial = ads->ShowReward({"doubleReward", GameRewards::DoubledLevelReward(reward)});
+    // The won reward counts twice once this request is paid.
+    ads->OnRewardPaid.AddLambda<LevelManager>(this, [this, serial, reward](const QZR::AdFrame::VideoRequest& r) {
+        if (r.serial != serial) return;
+        lastWonReward = 2 * reward;
+        doubleRewardPaid = true;
+    });
+    const QZR::AdFrame::VideoRequest* request = ads->Requests().Request(serial);
+    // Refused at once (no video here, or another one up; the player was told): the panel stays
+    // with its choices.
+    if (!request || request->ending != QZR::AdFrame::VideoEnding::Open) return;
+    doubleRewardSerial = serial;
+    StartRoutine(AwaitDoubleReward(serial));
+}
+
+// The win panel stays while the double reward's video is up. Watched, the panel counts up to the
+// doubled coins for a moment before the next level's banner follows; closed or unanswered, the
+// panel stays with its choices.
+engine::Routine LevelManager::AwaitDoubleReward(long serial)
+{
+    auto settled = [this, serial] {
+        auto ads = AdMgr::Instance();
+        const QZR::AdFrame::VideoRequest* r = ads ? ads->Requests().Request(serial) : nullptr;
+        return !r || r->ending != QZR::AdFrame::VideoEnding::Open;
+    };
+    co_await engine::WaitUntil(settled);
+    doubleRewardSerial = 0;
+    if (!doubleRewardPaid || !isLevelActive) co_return;
+    co_await engine::WaitRealtime(DOUBLED_REWARD_SHOWN_SECONDS);
+    if (!isLevelActive) co_return; // the player went on already
+    EndRun();
     GameApp::Instance()->NextLevel(currentLevelIndex);
 }
 

@@ -60,7 +60,10 @@ public:
     void FailLevel(LoseReason reason = LoseReason::None);
     void ReturnToMain();
     void Continue();
+    // Asks for the double reward's video; the win panel stays while it is up (see AwaitDoubleReward).
     void DoubleReward();
+    // Real seconds the win panel shows the doubled coins before the next level's banner.
+    static constexpr float DOUBLED_REWARD_SHOWN_SECONDS = 1.5f;
     void RestartLevel();
     void NextLevel();
     bool IsLevelActive() const { return isLevelActive; }
@@ -99,6 +102,7 @@ private:
     void StartNormalMode();
     void StartInfiniteMode();
     engine::Routine CompleteLevelRoutine(int serial);
+    engine::Routine AwaitDoubleReward(long serial);
     engine::Routine SpawnMonstersRoutine();
     void SpawnMonster();
     engine::Vector3 GetRandomSpawnPosition();
@@ -123,4 +127,8 @@ private:
     // Counts the starts; a completion delay that outlives its run does nothing.
     int runSerial = 0;
     engine::RoutineHandle completeRoutine;
+    // The double reward's video request the win panel waits for (0: none), and whether one was paid
+    // for this win (it is paid once).
+    long doubleRewardSerial = 0;
+    bool doubleRewardPaid = false;
 };

@@ -23,6 +23,7 @@
 #include "game/level/LevelManager.h"
 #include "game/prompts/HUDMgr.h"
 #include "game/prompts/HUDWnd.h"
+#include "game/publishing/ads/AdMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -330,3 +331,53 @@ TEST_F(FairPlay, UnderAVideoAndOnTheWinPanelTheLevelStandsStill)
 }
 
 } // namespace
+
+// 双倍奖励 keeps the win panel up while its video plays: watched, the panel shows the doubled coins
+// for a moment and then the next level's banner follows; closed, the panel stays with its choices.
+TEST_F(FairPlay, TheDoubleRewardsVideoKeepsTheWinPanelUntilItEnds)
+{
+    struct Case {
+        const char* name;
+        const char* reply;
+        bool paid;
+    };
+    const Case cases[] = {
+        {"watched", R"({"screen": true, "seconds": 3})", true},
+        {"closed", R"({"code": 0, "delay": 0.5})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play();
+        ads::StartChannelBuildWithPeer(std::string(R"({"channel": 1, "serverType": "public_server", "replies": {"105": )") + c.reply + "}}",
+                                       QZR::AdFrame::Platform::OppoApk);
+        KillAll(level_);
+        app->StepSeconds(2.1);
+        ASSERT_TRUE(Shown(shell->winObj));
+        int reward = flow->wonReward();
+        int coins = DataManager::Instance()->Coin();
+        flow->DoubleReward();
+        flow->DoubleReward(); // a second press while the first video is up asks for nothing more
+        app->Step(20);
+        EXPECT_TRUE(Shown(shell->winObj));
+        auto settled = [] {
+            const auto& all = AdMgr::Instance()->Requests().All();
+            return !all.empty() && all.back().ending != QZR::AdFrame::VideoEnding::Open;
+        };
+        ASSERT_TRUE(app->StepUntil(settled, 60 * 8));
+        EXPECT_TRUE(Shown(shell->winObj));
+        EXPECT_EQ(flow->wonReward(), c.paid ? 2 * reward : reward);
+        EXPECT_EQ(DataManager::Instance()->Coin(), coins + (c.paid ? reward : 0));
+        app->Step(int(LevelManager::DOUBLED_REWARD_SHOWN_SECONDS * 60) + 10);
+        EXPECT_EQ(Shown(shell->winObj), !c.paid);
+        EXPECT_EQ(Shown(shell->levelUI), c.paid);
+        if (!c.paid) {
+            flow->Continue(); // 下一关 still takes the player on
+            app->Step(5);
+            EXPECT_FALSE(Shown(shell->winObj));
+        }
+        int requests = 0;
+        for (const auto& r : AdMgr::Instance()->Requests().All()) requests += r.offer.name == "doubleReward";
+        EXPECT_EQ(requests, 1);
+        app.reset();
+    }
+}

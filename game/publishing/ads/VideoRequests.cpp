@@ -131,4 +131,11 @@ const VideoRequest* VideoRequests::Settle(const VideoReport& report, double now)
     return r;
 }
 
+const VideoRequest* VideoRequests::Request(long serial) const
+{
+    for (const VideoRequest& r : requests)
+        if (r.serial == serial) return &r;
+    return nullptr;
+}
+
 } // namespace QZR::AdFrame

@@ -66,6 +66,8 @@ public:
     // Settles the request the report names; returns it, or null when the report was dropped.
     const VideoRequest* Settle(const VideoReport& report, double now);
 
+    // The request `serial`, or null when it is not (or no longer) remembered.
+    const VideoRequest* Request(long serial) const;
     // Every request, oldest first.
     const std::deque<VideoRequest>& All() const { return requests; }
     // Every reward paid, in order.
