@@ -379,7 +379,8 @@ int App::Run()
                    (stoppedInStartUp ? " during start-up; nothing was stored" : ""));
     if (recordHost) recordHost->End(frames, frameError);
     bool diverged = recordHost && recordHost->Diverged();
-    bool clipFailed = clipWriter && (g_stopSignal || !clipWriter->Save());
+    // A clip of a replay that went another way than its run is not the run's: none is written.
+    bool clipFailed = clipWriter && (g_stopSignal || diverged || frameError || !clipWriter->Save());
     if (opts.summary) std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);
     Shutdown();

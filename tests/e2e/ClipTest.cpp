@@ -1,6 +1,7 @@
 // 分享 through the real executable: a won level's clip is made by a replay beside the game, holds
 // 4 s of 360x640 frames at 20 a second and shows the very frames of the recorded run, which
-// replays exactly; the replay making it stops with the game.
+// replays exactly; the replay making it stops with the game; a clip that cannot be the run's is
+// not written.
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestApp.h"
 
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 namespace {
@@ -129,6 +132,17 @@ TEST(Clip, OptionsThatCannotMakeAClipAreRefused)
     std::string dir = TestApp::MakeTempDir();
     std::string rec = dir + "/short.recording";
     ASSERT_EQ(RunGame("--headless --scene Game --frames 20 --data-dir " + dir + "/a --record " + rec).exitCode, 0);
+    // A recording whose first state digest this build cannot reach: its replay diverges at frame 59.
+    std::string bent = dir + "/bent.recording";
+    ASSERT_EQ(RunGame("--headless --scene Game --frames 130 --data-dir " + dir + "/b --record " + bent).exitCode, 0);
+    {
+        std::ifstream in(bent);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string changed = std::regex_replace(text, std::regex("\"objects\":(\\d+)"), "\"objects\":9$1",
+                                                 std::regex_constants::format_first_only);
+        ASSERT_NE(changed, text);
+        std::ofstream(bent, std::ios::trunc) << changed;
+    }
     struct Case {
         const char* name;
         std::string args;
@@ -141,6 +155,8 @@ TEST(Clip, OptionsThatCannotMakeAClipAreRefused)
         {"no frame", "--replay " + rec + " --offscreen --clip " + dir + "/c.webp", 2, "--clip needs FILE@FRAME"},
         {"past the recording's end", "--replay " + rec + " --offscreen --clip " + dir + "/c.webp@500", 1,
          "the replay ended before frame 500"},
+        // The clip would not be the run's.
+        {"a replay that diverges", "--replay " + bent + " --offscreen --clip " + dir + "/c.webp@0", 1, "diverged at frame 59"},
     };
     for (const Case& c : cases) {
         GameRun r = RunGameWithErrors(c.args + " --data-dir " + dir + "/r");
