@@ -43,10 +43,12 @@ Vector3 KnifeController::WorldAtAimDepth(Vector2 screen) const
 
 void KnifeController::Update()
 {
-    if (!GameApp::Instance()->IsGaming()) return;
+    // Throwing needs the game scene's shell (a scene without one throws nothing).
+    auto shell = GameApp::Instance();
+    if (!shell || !shell->IsGaming()) return;
     // A press on a button (pause, offers) is the button's, not the start of a swipe.
     if (Input::GetMouseButtonDown(0) && !UISystem::PressStartedOverUI()) {
-        if (!isDragging) AudioManager::Instance()->PlaySFX("点击", 1.f, 0.f, 0.f, false);
+        if (auto audio = AudioManager::Instance(); audio && !isDragging) audio->PlaySFX("点击", 1.f, 0.f, 0.f, false);
         Vector3 p = Input::mousePosition();
         touchStartPosition = {p.x, p.y};
         isDragging = true;
@@ -65,7 +67,7 @@ void KnifeController::Update()
         float scale = Mathf::Clamp(std::fabs(touchEndPosition.y - touchStartPosition.y) * scaleMultiplier, 0.5f, 2.f);
         ThrowSlicer(angle, scale);
         isDragging = false;
-        AudioManager::Instance()->PlaySFX("滑动发射1", 1.f, 0.f, 0.f, false);
+        if (auto audio = AudioManager::Instance()) audio->PlaySFX("滑动发射1", 1.f, 0.f, 0.f, false);
         if (lineObject) lineObject->SetActive(false);
     }
 }
@@ -78,11 +80,13 @@ void KnifeController::ThrowSlicer(float rotationAngle, float scaleValue)
         return;
     }
     float sizeFactor = scaleValue;
-    if (sizeConfig) sizeFactor = sizeConfig->ValueAtLevel(DataManager::Instance()->GetWeaponSizeLevel()) * scaleValue;
+    auto store = DataManager::Instance();
+    if (sizeConfig) sizeFactor = sizeConfig->ValueAtLevel(store ? store->GetWeaponSizeLevel() : 1) * scaleValue;
     else Debug::LogError("KnifeController: size table not assigned");
     ++throwsStarted;
 
-    if (!GameApp::Instance()->IsDoubleSlicerEnabled()) {
+    auto shell = GameApp::Instance();
+    if (!shell || !shell->IsDoubleSlicerEnabled()) {
         SpawnBlade(*weapon, (touchStartPosition + touchEndPosition) * 0.5f, rotationAngle, sizeFactor);
         return;
     }

@@ -95,7 +95,7 @@ void SlicerController::HandleHitSound(Collider* collider)
     if (tag == "铁") clip = Random::value() < 0.5f ? "击铁1" : "击铁2";
     else if (tag == "木") clip = Random::value() < 0.5f ? "击木1" : "击木2";
     else clip = "普通撞击";
-    AudioManager::Instance()->PlaySFX(clip, 1.f, 0.f, 0.f, false);
+    if (auto audio = AudioManager::Instance()) audio->PlaySFX(clip, 1.f, 0.f, 0.f, false);
     lastSoundTime = now;
     lastHitTag = tag;
 }
@@ -108,7 +108,8 @@ void SlicerController::LateUpdate()
     GameObject* first = hits.front()->gameObject();
     if (auto* target = first->GetComponent<Cuttable>()) {
         float damage = 0.f;
-        if (damageConfig) damage = damageConfig->ValueAtLevel(DataManager::Instance()->GetWeaponDamageLevel());
+        auto store = DataManager::Instance();
+        if (damageConfig) damage = damageConfig->ValueAtLevel(store ? store->GetWeaponDamageLevel() : 1);
         ++totalHits;
         target->TakeDamage(damage);
         FigureFeel::HitFigureOf(first, BlowDirection());
@@ -121,7 +122,7 @@ void SlicerController::LateUpdate()
             hasSliced = true;
             if (cameraController) {
                 // The blade sinks in and stays, quivering.
-                AudioManager::Instance()->PlaySFX("扎入", 1.f, 0.f, 0.f, false);
+                if (auto audio = AudioManager::Instance()) audio->PlaySFX("扎入", 1.f, 0.f, 0.f, false);
                 cameraController->TriggerCollisionShake();
             }
             return;
@@ -168,7 +169,7 @@ void SlicerController::Cut(const std::vector<Collider*>& hits)
         Destroy(obj);
         ++totalCuts;
         if (cameraController) {
-            AudioManager::Instance()->PlaySFX("切割1", 1.f, 0.f, 0.f, false);
+            if (auto audio = AudioManager::Instance()) audio->PlaySFX("切割1", 1.f, 0.f, 0.f, false);
             cameraController->TriggerSliceShake();
         }
     }

@@ -18,7 +18,9 @@ const WeaponData* WeaponDataSO::GetWeaponById(int id) const
 
 const WeaponData* WeaponDataSO::GetCurrentWeapon() const
 {
-    return GetWeaponById(DataManager::Instance()->GetCurrentWeaponId());
+    // A catalogue is read where no progress store runs too (a scene of its own, a tool).
+    auto store = DataManager::Instance();
+    return store ? GetWeaponById(store->GetCurrentWeaponId()) : nullptr;
 }
 
 bool WeaponDataSO::IsWeaponUnlocked(int weaponId) const

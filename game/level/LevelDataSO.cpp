@@ -36,7 +36,8 @@ const LevelData* LevelDataSO::GetPlayableLevel(int levelNumber) const
 bool LevelDataSO::IsLevelUnlocked(int levelIndex) const
 {
     if (levelIndex == 1) return true;
-    return DataManager::Instance()->GetCurrentLevel() >= levelIndex - 1;
+    auto store = DataManager::Instance();
+    return store && store->GetCurrentLevel() >= levelIndex - 1;
 }
 
 void LevelDataSO::OnLoaded()

@@ -286,3 +286,25 @@ TEST_F(Blade, LeavesAfterOneAndAHalfSecondsBeyondFiftyUnits)
 }
 
 } // namespace
+
+namespace {
+
+// A blade in a scene without the progress store and the sound service (a test scene, a tool)
+// damages and cuts with the first upgrade levels, silently, instead of skipping its frame's work
+// on a dead reference.
+TEST(Slicing, ABladeWithoutTheStoreAndTheSoundServiceStillHitsAtTheFirstLevels)
+{
+    TestApp app;
+    ASSERT_FALSE(DataManager::Instance());
+    ASSERT_FALSE(AudioManager::Instance());
+    GameObject* e = Instantiate(Resources::Load<Template>("Enemies/Melee"), Vector3{0, 0.98f, 5}, Quaternion::Euler(0, 180, 0));
+    ASSERT_NE(e->GetComponent<Enemy>(), nullptr);
+    app.Step();
+    int hits = SlicerController::totalHits;
+    MakeTestBlade({0, 1.2f, 5});
+    app.Step(3);
+    EXPECT_EQ(SlicerController::totalHits, hits + 1);
+    EXPECT_FALSE(app.log().Contains("Use of a destroyed object"));
+}
+
+} // namespace
