@@ -131,6 +131,8 @@ App::~App() { Shutdown(); }
 
 bool App::Init()
 {
+    // Before the sound library, the HTTP client or any other library starts a thread.
+    if (!opts.headless) RenderHost::PrepareEnvironment();
     World::Reset();
     Application::quitRequested = false;
     Application::isPaused = false;

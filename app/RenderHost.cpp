@@ -14,6 +14,8 @@
 
 using namespace engine;
 
+void RenderHost::PrepareEnvironment() { engine::SdlGlWindow::PrepareEnvironment(); }
+
 RenderHost::RenderHost() = default;
 RenderHost::~RenderHost() { Shutdown(); }
 

@@ -24,6 +24,8 @@ public:
     // Makes the window or surface and the renderer, and in a window the SDL input device (the
     // scripted pointer is kept for autoplay, dropped otherwise). False with a log line on failure.
     bool Init(const Options& options, std::shared_ptr<engine::ScriptedInput>& scripted);
+    // What the GL driver reads from the environment, set before the process starts any thread.
+    static void PrepareEnvironment();
     // Real seconds of the frame about to run (window), or the fixed step.
     float NextFrameSeconds();
     // After frame `frameIndex` (counted from 0) was drawn: screenshots, then showing it.

@@ -72,6 +72,8 @@ bool RunRecordHost::ReplayOptions(const Options& command, Options& out, std::str
     o.seconds = command.seconds;
     o.printSaves = command.printSaves;
     o.replayFile = command.replayFile;
+    // The recorded run's local dates and hours (set here, before the process has threads).
+    RunRecording::UseUtcOffset(h.utcOffsetSeconds);
     o.reportOnExit = command.reportOnExit;
     o.clipFile = command.clipFile;
     o.clipFrom = command.clipFrom;
@@ -135,7 +137,6 @@ bool RunRecordHost::Start()
             else PlayerPrefs::SetString(key, std::get<std::string>(value));
         }
         PlayerPrefs::Save();
-        RunRecording::UseUtcOffset(h.utcOffsetSeconds);
         replayer->Install();
         World::Get().AddSystem(replayer.get());
         Debug::Log("Replaying " + opts.replayFile + ": " + std::to_string(replayer->FrameCount()) + " frames" +

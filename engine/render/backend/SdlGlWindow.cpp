@@ -49,6 +49,17 @@ void PinGlDriver()
 }
 } // namespace
 
+void SdlGlWindow::PrepareEnvironment()
+{
+    // Written only while unset: a write while another thread (SDL's audio, say) reads the
+    // environment can crash that thread, so a program that has threads calls this before them.
+    // Mesa then runs its share of each GL call (with a software driver: vertex shading and
+    // binning) on a thread of its own, and the game thread only queues the commands.
+    if (!std::getenv("mesa_glthread")) setenv("mesa_glthread", "true", 0);
+    // ... without announcing that choice on every start (unless Mesa's debugging is asked for).
+    if (!std::getenv("MESA_DEBUG")) setenv("MESA_DEBUG", "silent", 0);
+}
+
 std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(Kind kind, int width, int height, const std::string& title, std::string& error)
 {
     if (kind == Kind::Offscreen) {
@@ -57,11 +68,7 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(Kind kind, int width, int heigh
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER); // the system's choice, or SDL_VIDEODRIVER
     }
-    // Mesa then runs its share of each GL call (with a software driver: vertex shading and
-    // binning) on a thread of its own, and the game thread only queues the commands.
-    setenv("mesa_glthread", "true", 0);
-    // ... without announcing that choice on every start (unless Mesa's debugging is asked for).
-    setenv("MESA_DEBUG", "silent", 0);
+    PrepareEnvironment();
     // SDL would turn SIGINT and SIGTERM into a quit event, which only a program that reads its
     // events sees: a benchmark or tool with a window would then ignore them. Whoever needs a clean
     // stop installs handlers of its own (the game does); everyone else keeps the default.

@@ -11,6 +11,9 @@ public:
     enum class Kind { Window, Offscreen };
 
     // Null with `error` set when SDL video or the GL context cannot be had.
+    // Sets the GL driver's environment; Create does too, but a program with threads of its own calls
+    // this first, before any of them starts.
+    static void PrepareEnvironment();
     static std::unique_ptr<SdlGlWindow> Create(Kind kind, int width, int height, const std::string& title, std::string& error);
     ~SdlGlWindow();
     SdlGlWindow(const SdlGlWindow&) = delete;
