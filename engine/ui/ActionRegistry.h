@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,15 @@ public:
     static void Register(const char* component, const char* method, void (T::*m)(std::string_view))
     {
         Register(component, method, [m](Object* o, const ActionCall& c) { (static_cast<T*>(o)->*m)(c.stringArg); });
+    }
+
+    // Under the name the component's class body declares (ENGINE_COMPONENT), the name content
+    // files call it by: Register("TogglePause", &GameApp::TogglePause).
+    template <class T, class... A>
+    static void Register(const char* method, void (T::*m)(A...))
+    {
+        static_assert(std::is_same_v<typename T::DeclaredType, T>, "the method's class body names its type: ENGINE_COMPONENT(T)");
+        Register(T::StaticTypeName(), method, m);
     }
 
     static bool Has(std::string_view component, std::string_view method);

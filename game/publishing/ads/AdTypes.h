@@ -1,4 +1,4 @@
 #pragma once
-// Registers the ad framework's components and data assets, and the ad widgets, with the content
-// loader.
+// Registers the ad framework's components and data assets (the ad manager, its back-ends, the
+// ad-limit policies, the parameter record and the special dates) with the content loader.
 void RegisterAdTypes();

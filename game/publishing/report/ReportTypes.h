@@ -1,0 +1,3 @@
+#pragma once
+// Registers behaviour reporting's component with the content loader.
+void RegisterReportTypes();
