@@ -104,7 +104,7 @@ TEST_F(FairPlay, AMultiEnemyCutWinsOnlyWhenNoEnemyIsLeftAlive)
         Vector3 p = first->transform()->GetPosition();
         first->transform()->SetPosition({-0.6f, p.y, p.z});
         Enemy* second = AddFigure({0.6f, p.y, p.z});
-        Ref<Enemy> survivor = c.survivorAway ? AddFigure({0.f, p.y, p.z + 12.f}) : nullptr;
+        if (c.survivorAway) AddFigure({0.f, p.y, p.z + 12.f}); // a figure outside the box survives
         app->Step();
         first->currentHealth = second->currentHealth = c.health;
         int deaths = 0;

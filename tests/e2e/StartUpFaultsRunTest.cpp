@@ -2,6 +2,7 @@
 // files the game cannot save to. Each ends with status 0, the summary, and the store as it was.
 #include "engine/prefs/PrefsStore.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/StoreHolder.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -65,27 +66,6 @@ bool CatchesStop(int pid)
     return false;
 }
 
-// Another process holds the store until it is killed.
-pid_t HoldStore(const std::string& db)
-{
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        sqlite3* h = nullptr;
-        sqlite3_open(db.c_str(), &h);
-        sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        char c = 1;
-        if (write(ready[1], &c, 1) != 1) _exit(3);
-        pause();
-        _exit(0);
-    }
-    char c;
-    if (read(ready[0], &c, 1) != 1) pid = -1;
-    close(ready[0]);
-    close(ready[1]);
-    return pid;
-}
 
 } // namespace
 
@@ -109,7 +89,7 @@ TEST(StartUpFaults, AStopInEachPhaseOfStartUpEndsWithTheSummaryAndTheStoreAsItWa
         std::string dir = TestApp::MakeTempDir();
         MakeStore(dir);
         std::string before = StoreRows(dir + "/prefs.db");
-        pid_t holder = c.holdStore ? HoldStore(dir + "/prefs.db") : -1;
+        pid_t holder = c.holdStore ? HoldStoreInAnotherProcess(dir + "/prefs.db") : -1;
         RunningGame game(std::string(c.args) + " --seconds 100000 --summary --data-dir " + dir);
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!CatchesStop(game.Pid()) && std::chrono::steady_clock::now() < end) std::this_thread::yield();

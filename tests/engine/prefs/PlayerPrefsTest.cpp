@@ -1,3 +1,4 @@
+#include "tests/support/StoreHolder.h"
 #include "tests/support/TestApp.h"
 
 #include "engine/core/Random.h"
@@ -351,23 +352,8 @@ TEST(PlayerPrefs, ALockedStoreIsWaitedForAndNeverSetAside)
         ASSERT_TRUE(s.Save());
     }
     auto lockFor = [&](int ms) {
-        int ready[2];
-        EXPECT_EQ(pipe(ready), 0);
-        pid_t pid = fork();
-        if (pid == 0) {
-            sqlite3* h = nullptr;
-            sqlite3_open(dir.db().c_str(), &h);
-            sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-            char c = 1;
-            if (write(ready[1], &c, 1) != 1) _exit(3);
-            usleep(useconds_t(ms) * 1000);
-            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-            _exit(0);
-        }
-        char c;
-        EXPECT_EQ(read(ready[0], &c, 1), 1);
-        close(ready[0]);
-        close(ready[1]);
+        pid_t pid = HoldStoreInAnotherProcess(dir.db(), ms);
+        EXPECT_GT(pid, 0);
         return pid;
     };
 

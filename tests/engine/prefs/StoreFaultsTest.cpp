@@ -2,6 +2,7 @@
 // what is wrong, saves nothing it cannot, and never sets a sound file aside. Each case runs in a
 // child process that is given the fault (another user, a small disk, a size limit), since the
 // tests run with the rights to write anywhere.
+#include "tests/support/StoreHolder.h"
 #include "tests/support/TestApp.h"
 
 #include "engine/prefs/PlayerPrefs.h"
@@ -260,28 +261,6 @@ TEST(StoreFaults, ADamagedFileThatCannotBeMovedIsSaidToStay)
 
 namespace {
 
-// Another process takes the file for `ms` milliseconds; returns once it holds it.
-pid_t HoldFileFor(const std::string& db, int ms)
-{
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        sqlite3* h = nullptr;
-        sqlite3_open(db.c_str(), &h);
-        sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        char c = 1;
-        if (write(ready[1], &c, 1) != 1) _exit(3);
-        usleep(useconds_t(ms) * 1000);
-        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        _exit(0);
-    }
-    char c;
-    if (read(ready[0], &c, 1) != 1) pid = -1;
-    close(ready[0]);
-    close(ready[1]);
-    return pid;
-}
 
 } // namespace
 
@@ -302,7 +281,7 @@ TEST(StoreFaults, ALockHeldDuringPlayHoldsNoFrameAndTheSavesFollowInOrder)
         std::vector<int> acknowledged;
         PlayerPrefs::SetCommitHook([&] { acknowledged.push_back(PlayerPrefs::GetSavedInt("Coin", -1)); });
 
-        pid_t holder = HoldFileFor(PlayerPrefs::FilePath(), c.lockSeconds * 1000);
+        pid_t holder = HoldStoreInAnotherProcess(PlayerPrefs::FilePath(), c.lockSeconds * 1000);
         ASSERT_GT(holder, 0);
         for (int i = 1; i <= 3; ++i) {
             PlayerPrefs::SetInt("Coin", 900 + i);
