@@ -2,22 +2,20 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/replay/CurrentState.h"
 #include "engine/replay/RunRecorder.h"
 #include "engine/replay/RunReplayer.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <random>
 #include <system_error>
-#include <vector>
 
 #ifndef DARTSLICE_BUILD
 #define DARTSLICE_BUILD "unknown"
@@ -55,7 +53,7 @@ bool RunRecordHost::ReplayOptions(const Options& command, Options& out, std::str
         std::error_code ec;
         std::string tmp;
         for (int attempt = 0; attempt < 20 && tmp.empty(); ++attempt) {
-            auto dir = std::filesystem::temp_directory_path(ec) / ("dartslice-replay-" + std::to_string(Random::DeviceEntropy()));
+            auto dir = std::filesystem::temp_directory_path(ec) / ("dartslice-replay-" + std::to_string(std::random_device{}()));
             if (!ec && std::filesystem::create_directory(dir, ec)) tmp = dir.string();
         }
         if (tmp.empty()) {
@@ -72,13 +70,13 @@ bool RunRecordHost::ReplayOptions(const Options& command, Options& out, std::str
     o.seconds = command.seconds;
     o.printSaves = command.printSaves;
     o.replayFile = command.replayFile;
-    // The recorded run's local dates and hours (set here, before the process has threads).
-    RunRecording::UseUtcOffset(h.utcOffsetSeconds);
     o.reportOnExit = command.reportOnExit;
     o.clipFile = command.clipFile;
     o.clipFrom = command.clipFrom;
     o.clipLevel = command.clipLevel;
     out = std::move(o);
+    // The recorded run's local dates and hours (set here, before the process has threads).
+    RunRecording::UseUtcOffset(h.utcOffsetSeconds);
     return true;
 }
 
@@ -88,28 +86,9 @@ RunRecordHost::~RunRecordHost() { Stop(); }
 
 std::string RunRecordHost::AssetsHash() const
 {
-    // Every file of the resource folder, by its path and its bytes, in path order.
-    std::string root = Resources::Root();
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const char* p, size_t n) {
-        for (size_t i = 0; i < n; ++i) h = (h ^ uint8_t(p[i])) * 1099511628211ull;
-    };
-    std::vector<char> buffer(1 << 16);
-    for (const auto& f : files) {
-        std::string rel = f.lexically_relative(root).generic_string();
-        mix(rel.c_str(), rel.size() + 1);
-        std::ifstream in(f, std::ios::binary);
-        while (in.read(buffer.data(), std::streamsize(buffer.size())) || in.gcount() > 0) mix(buffer.data(), size_t(in.gcount()));
-    }
-    char text[20];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
+    // The resources do not change during a run: read them once, when first asked.
+    if (assetsHash.empty()) assetsHash = ResourcesHash(Resources::Root());
+    return assetsHash;
 }
 
 bool RunRecordHost::Start()
@@ -188,8 +167,10 @@ std::string RunRecordHost::WriteReport()
     std::error_code ec;
     std::string dir = opts.dataDir + "/reports";
     std::filesystem::create_directories(dir, ec);
+    // The name's number is not the game's: drawing it from Random::DeviceEntropy would put a draw
+    // into the recording that its replay does not make.
     std::string file = dir + "/run-" + std::to_string(WallClock::UnixSeconds()) + "-" +
-                       std::to_string(Random::DeviceEntropy() % 100000u) + ".recording";
+                       std::to_string(std::random_device{}() % 100000u) + ".recording";
     recorder->SetAssetsHash(AssetsHash());
     if (!recorder->WriteReport(file)) return "";
     Debug::Log("Bug report written: " + file + " (replay it with --replay " + file + ")");

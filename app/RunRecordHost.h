@@ -50,4 +50,5 @@ private:
     std::unique_ptr<engine::RunRecorder> recorder;
     std::unique_ptr<engine::RunReplayer> replayer;
     bool ended = false;
+    mutable std::string assetsHash; // made on first use
 };

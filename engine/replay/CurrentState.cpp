@@ -6,7 +6,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -61,6 +66,27 @@ StateDigest CurrentStateDigest()
     d.store = store.h;
     if (Scene* s = World::Get().ActiveScene()) d.scene = s->name;
     return d;
+}
+
+std::string ResourcesHash(const std::string& root)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    Fnv h;
+    std::vector<char> buffer(1 << 16);
+    for (const auto& f : files) {
+        std::string rel = f.lexically_relative(root).generic_string();
+        h.Bytes(rel.c_str(), rel.size() + 1);
+        std::ifstream in(f, std::ios::binary);
+        while (in.read(buffer.data(), std::streamsize(buffer.size())) || in.gcount() > 0) h.Bytes(buffer.data(), size_t(in.gcount()));
+    }
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h.h));
+    return text;
 }
 
 } // namespace engine
