@@ -38,7 +38,10 @@ void KnifeController::Start()
 
 Vector3 KnifeController::WorldAtAimDepth(Vector2 screen) const
 {
-    return mainCamera->ScreenToWorldPoint(screen.x, screen.y, aimLineDepth);
+    // Without a camera (none in the scene, or gone with its object) the aim line shrinks to the
+    // origin and the release still reaches the throw, which reports the missing camera.
+    Camera* cam = mainCamera.Get();
+    return cam ? cam->ScreenToWorldPoint(screen.x, screen.y, aimLineDepth) : Vector3{};
 }
 
 void KnifeController::Update()

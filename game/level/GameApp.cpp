@@ -53,11 +53,14 @@ void GameApp::Awake() { engine::InstanceSlot<GameApp>::Set(this); }
 
 void GameApp::Start()
 {
-    auto store = DataManager::Instance();
-    RefreshCoinText(store->Coin());
-    // Bound to this component: dropped by the event when the shell is gone.
-    store->OnCoinChanged.Add(this, &GameApp::RefreshCoinText);
-    RefreshLevelText(store->GetCurrentLevel());
+    // Without the progress store (a scene of its own) the labels keep their authored text; the
+    // buttons and the mode are set up all the same.
+    if (auto store = DataManager::Instance()) {
+        RefreshCoinText(store->Coin());
+        // Bound to this component: dropped by the event when the shell is gone.
+        store->OnCoinChanged.Add(this, &GameApp::RefreshCoinText);
+        RefreshLevelText(store->GetCurrentLevel());
+    }
     if (coinAddButton) coinAddButton->onClick.Add(this, &GameApp::AddCoin);
     if (doubleSlicerButton) doubleSlicerButton->onClick.Add(this, &GameApp::ToggleDoubleSlicer);
     RefreshMode();
@@ -81,7 +84,7 @@ void GameApp::RefreshMode()
     switch (mode) {
     case 1:
         Debug::Log("关卡模式");
-        RefreshLevelText(DataManager::Instance()->GetCurrentLevel());
+        if (auto store = DataManager::Instance()) RefreshLevelText(store->GetCurrentLevel());
         break;
     case 2:
         Debug::Log("无限模式");
@@ -90,7 +93,7 @@ void GameApp::RefreshMode()
         break;
     case 3:
         Debug::Log("山海经模式");
-        RefreshLevelText(DataManager::Instance()->GetCurrentLevel());
+        if (auto store = DataManager::Instance()) RefreshLevelText(store->GetCurrentLevel());
         break;
     default: return;
     }
@@ -105,11 +108,11 @@ void GameApp::ToggleMainUI()
     if (isGaming) {
         SetShown(pauseUI, false);
         SetShown(endUI, false);
-        mainUI_animator->Play("UIFadeIn");
+        if (mainUI_animator) mainUI_animator->Play("UIFadeIn");
         isMainUIShown = true;
         isGaming = false;
     } else {
-        mainUI_animator->Play("UIFadeOut");
+        if (mainUI_animator) mainUI_animator->Play("UIFadeOut");
         isMainUIShown = false;
         isGaming = true;
     }
@@ -139,7 +142,7 @@ void GameApp::NextLevel(int levelIndex)
     SetShown(endUI, false);
     if (PlayerPrefs::GetInt("GameMode", 1) == 2) {
         isGaming = true;
-        LevelManager::Instance()->StartLevel(false);
+        if (auto flow = LevelManager::Instance()) flow->StartLevel(false);
         return;
     }
     SetShown(levelUI, true);
@@ -212,18 +215,25 @@ void GameApp::ShowMultiDigits(int levelIndex)
 Routine GameApp::NextLevelRoutine()
 {
     co_await WaitSeconds(1.5f);
-    levelUI_animator->Play("UIFadeOut");
+    if (levelUI_animator) levelUI_animator->Play("UIFadeOut");
     co_await WaitSeconds(1.5f);
     // Paused on the banner: the level starts once the pause panel is closed.
     while (isPausing) co_await NextFrame();
     SetShown(levelUI, false);
     isGaming = true;
-    LevelManager::Instance()->NextLevel();
+    if (auto flow = LevelManager::Instance()) flow->NextLevel();
+}
+
+bool GameApp::IsCompleting()
+{
+    auto flow = LevelManager::Instance();
+    return flow && flow->isCompleting;
 }
 
 void GameApp::TogglePause()
 {
-    if (LevelManager::Instance()->isCompleting) return;
+    // Without the level flow nothing is being completed.
+    if (IsCompleting()) return;
     // Not playing (start overlay, banner, win panel): the round button leaves for the menu; the
     // pause panel's own resume control still closes a panel the back key opened there.
     if (!isGaming && !isPausing) {
@@ -255,7 +265,7 @@ void GameApp::OnBackKey()
         SetPausing(false);
         return;
     }
-    if (LevelManager::Instance()->isCompleting) {
+    if (IsCompleting()) {
         pauseWithEndUI = true;
         return;
     }
@@ -268,7 +278,8 @@ void GameApp::PauseHome()
         SceneTrigger::GotoTargetSceneSync(1);
         return;
     }
-    LevelManager::Instance()->ReturnToMain();
+    if (auto flow = LevelManager::Instance()) flow->ReturnToMain();
+    else ShowMainUI();
 }
 
 void GameApp::ShowEndUI(bool isWin)

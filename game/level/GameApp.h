@@ -69,6 +69,8 @@ private:
     void ShowMultiDigits(int levelIndex);
     void SetDoubleSlicerColour(engine::Color c);
     void SetPausing(bool pausing);
+    // The level flow is paying a win (its completion delay).
+    static bool IsCompleting();
     static void SetShown(const engine::Ref<engine::GameObject>& go, bool shown);
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
 

@@ -52,7 +52,8 @@ void LevelManager::Awake() { engine::InstanceSlot<LevelManager>::Set(this); }
 
 void LevelManager::Start()
 {
-    currentLevelIndex = DataManager::Instance()->GetCurrentLevel();
+    // Without the progress store a scene plays from the first level.
+    if (auto store = DataManager::Instance()) currentLevelIndex = store->GetCurrentLevel();
     gameMode = PlayerPrefs::GetInt("GameMode", 1);
 }
 
@@ -108,7 +109,7 @@ void LevelManager::StartLevel(bool isStart)
     bestMoment.Reset(gameMode == 2 ? 0 : currentLevelIndex);
     if (gameMode == 2) StartInfiniteMode();
     else StartNormalMode();
-    if (isStart) GameApp::Instance()->ToggleMainUI();
+    if (auto shell = GameApp::Instance(); shell && isStart) shell->ToggleMainUI();
 }
 
 void LevelManager::StartNormalMode()
@@ -117,7 +118,7 @@ void LevelManager::StartNormalMode()
     const LevelData* record = catalogue ? catalogue->GetPlayableLevel(currentLevelIndex) : nullptr;
     if (!record) {
         Debug::LogWarning("No more levels available!");
-        GameApp::Instance()->ShowEndUI(false);
+        if (auto shell = GameApp::Instance()) shell->ShowEndUI(false);
         return;
     }
     Transform* parent = levelContainer ? levelContainer->transform() : nullptr;
@@ -169,16 +170,17 @@ Routine LevelManager::CompleteLevelRoutine(int serial)
     // is never paid without moving on (which would pay the level again on replay).
     lastWonReward = record ? record->reward : 0;
     PlayerPrefs::Transaction([&] {
-        if (record) store->AddCoin(record->reward);
+        if (record && store) store->AddCoin(record->reward);
         if (currentLevelIndex < INT_MAX) currentLevelIndex += 1;
-        store->SetCurrentLevel(currentLevelIndex);
+        if (store) store->SetCurrentLevel(currentLevelIndex);
         if (auto reporting = QZR::GameBehaviorMgr::Instance()) reporting->LevelComplete(won);
     });
     AdMgr::InvokeOnLevelComplete();
-    auto shell = GameApp::Instance();
     // The label stays on the won level until the next one starts (GameApp::NextLevel).
-    shell->CancelDoubleSlicer();
-    shell->ShowEndUI(true);
+    if (auto shell = GameApp::Instance()) {
+        shell->CancelDoubleSlicer();
+        shell->ShowEndUI(true);
+    }
     isCompleting = false;
 }
 
@@ -193,7 +195,7 @@ void LevelManager::FailLevel(LoseReason reason)
     isLevelActive = false;
     isTimerRunning = false;
     if (gameMode == 2) ClearMonsters();
-    GameApp::Instance()->ShowEndUI(false);
+    if (auto shell = GameApp::Instance()) shell->ShowEndUI(false);
 }
 
 void LevelManager::EndRun()
@@ -209,14 +211,14 @@ void LevelManager::ReturnToMain()
     // panel); during the completion delay the win is still being paid.
     if (isCompleting) return;
     EndRun();
-    GameApp::Instance()->ShowMainUI();
+    if (auto shell = GameApp::Instance()) shell->ShowMainUI();
 }
 
 void LevelManager::Continue()
 {
     if (!isLevelActive || isCompleting) return;
     EndRun();
-    GameApp::Instance()->NextLevel(currentLevelIndex);
+    ShowNextLevel();
 }
 
 void LevelManager::DoubleReward()
@@ -227,7 +229,7 @@ void LevelManager::DoubleReward()
     auto ads = AdMgr::Instance();
     if (!record || !ads) {
         EndRun();
-        GameApp::Instance()->NextLevel(currentLevelIndex);
+        ShowNextLevel();
         return;
     }
     int reward = record->reward;
@@ -262,7 +264,13 @@ engine::Routine LevelManager::AwaitDoubleReward(long serial)
     co_await engine::WaitRealtime(DOUBLED_REWARD_SHOWN_SECONDS);
     if (!isLevelActive) co_return; // the player went on already
     EndRun();
-    GameApp::Instance()->NextLevel(currentLevelIndex);
+    ShowNextLevel();
+}
+
+void LevelManager::ShowNextLevel()
+{
+    // The shell shows the banner and starts the level after it; a scene without one stays put.
+    if (auto shell = GameApp::Instance()) shell->NextLevel(currentLevelIndex);
 }
 
 void LevelManager::RestartLevel()
@@ -270,7 +278,7 @@ void LevelManager::RestartLevel()
     // During the completion delay the win is being paid; its panel offers the way on.
     if (isCompleting) return;
     EndRun();
-    GameApp::Instance()->NextLevel(currentLevelIndex);
+    ShowNextLevel();
 }
 
 void LevelManager::NextLevel()

@@ -111,6 +111,8 @@ private:
     void SweepSpentMonsters();
     // The end-screen choices all resume normal time and end the run first.
     void EndRun();
+    // Hands the next run to the shell's banner.
+    void ShowNextLevel();
     static Enemy* MonsterEnemy(engine::GameObject* instance);
     // Whether the player can throw now (the clock's condition).
     bool PlayerCanThrow() const;

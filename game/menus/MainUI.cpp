@@ -1,6 +1,7 @@
 #include "game/menus/MainUI.h"
 
 #include "engine/content/Fields.h"
+#include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 using namespace engine;
@@ -16,23 +17,24 @@ void MainUI::Reflect(Fields& f)
 
 Routine MainUI::StartSelect()
 {
-    animator_main->Play("UIFadeOut");
+    if (animator_main) animator_main->Play("UIFadeOut");
     co_await WaitSeconds(0.75f);
-    obj_select->SetActive(true);
-    animator_select->Play("UIFadeIn");
+    if (obj_select) obj_select->SetActive(true);
+    if (animator_select) animator_select->Play("UIFadeIn");
 }
 
 Routine MainUI::ReturnMain()
 {
-    animator_select->Play("UIFadeOut");
+    if (animator_select) animator_select->Play("UIFadeOut");
     co_await WaitSeconds(1.f);
-    obj_main->SetActive(true);
-    obj_select->SetActive(false);
-    animator_main->Play("UIFadeIn");
+    if (obj_main) obj_main->SetActive(true);
+    if (obj_select) obj_select->SetActive(false);
+    if (animator_main) animator_main->Play("UIFadeIn");
 }
 
 void MainUI::ChooseMode(int mode)
 {
     PlayerPrefs::SetInt("GameMode", mode);
-    sceneTrigger->GotoTargetScene(3);
+    if (sceneTrigger) sceneTrigger->GotoTargetScene(3);
+    else Debug::LogError("MainUI: no scene trigger assigned, the game scene cannot load");
 }

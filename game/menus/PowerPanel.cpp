@@ -77,7 +77,7 @@ void PowerPanel::Start()
     Debug::Log("体力" + std::to_string(PlayerPrefs::GetInt(AdMgr::Player_Power)));
     ShowPower();
     Invoke("ComputePower", 1.f, [this] { ComputePower(); });
-    powerAdd->SetActive(false);
+    if (powerAdd) powerAdd->SetActive(false);
 }
 
 bool PowerPanel::ReadNextPowerUp(int64_t now)
