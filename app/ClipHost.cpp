@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/media/AnimatedWebp.h"
+#include "game/presentation/ClipChannelShare.h"
 #include "game/presentation/ClipShare.h"
 #include "game/presentation/ClipShareReceiver.h"
 
@@ -20,6 +21,7 @@ using namespace engine;
 
 ClipHost::ClipHost(const Options& options, RunRecordHost* recording) : opts(options), recording(recording)
 {
+    ClipChannelShare::SetDataFolder(opts.dataDir);
     // A replay makes no clip of its own: its 分享 is taken, as the recorded run's was, and the clip
     // stays in the making until the replay ends.
     if (!opts.replayFile.empty()) ClipShare::SetMaker([](const ClipRequest&) { return true; });
@@ -106,7 +108,8 @@ void ClipHost::EndFrame()
     std::error_code ec;
     bool made = code == 0 && std::filesystem::is_regular_file(target, ec);
     CleanUp();
-    if (made) Answer(true, target);
+    // The game gets it relative to the data folder (a replay of this run checks the same text).
+    if (made) Answer(true, "clips/" + std::filesystem::path(target).filename().string());
     else Answer(false, "the clip process ended with status " + std::to_string(code));
 }
 

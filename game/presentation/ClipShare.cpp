@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "game/menus/Toast.h"
+#include "game/presentation/ClipChannelShare.h"
 #include "game/presentation/ClipShareReceiver.h"
 
 using namespace engine;
@@ -60,5 +61,6 @@ void ClipShare::Finished(const std::string& file)
         return;
     }
     Debug::Log("Clip saved: " + file);
+    if (ClipChannelShare::Offer(file)) return; // the share sheet's outcome brings the toast
     Toast::showToast("视频已保存: " + file, ToastLength::LENGTH_LONG);
 }

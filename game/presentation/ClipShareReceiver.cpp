@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/presentation/ClipChannelShare.h"
 #include "game/presentation/ClipShare.h"
 
 using namespace engine;
@@ -15,7 +16,11 @@ void ClipShareReceiver::Ensure()
     DontDestroyOnLoad(go);
 }
 
-void ClipShareReceiver::OnClipMade(const std::string& file) { ClipShare::Finished(file); }
+void ClipShareReceiver::OnClipMade(const std::string& file)
+{
+    std::optional<std::string> path = ClipChannelShare::Resolve(file);
+    ClipShare::Finished(path.value_or(""));
+}
 
 void ClipShareReceiver::OnClipFailed(const std::string& reason)
 {

@@ -14,7 +14,7 @@ public:
     // Makes the receiver (kept across scenes) unless there is one.
     static void Ensure();
 
-    // The clip is at `file`.
+    // The clip is at `file`, relative to the data folder (checked: clips/<name>.webp).
     void OnClipMade(const std::string& file);
     // No clip; `reason` for the log.
     void OnClipFailed(const std::string& reason);

@@ -1,6 +1,6 @@
 // The executable with the Android side in a Java VM: the peer file answered by the Java peer
-// through JNI, with every JNI call checked by the VM; the same run as with the simulated peer, and
-// stopped by a signal like every other run.
+// through JNI, with every JNI call checked by the VM; the same run as with the simulated peer, a
+// won level's clip handed to the channel's share call, and stopped by a signal like every other run.
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestApp.h"
 
@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 namespace {
@@ -46,6 +47,26 @@ TEST(AndroidJvmRun, AnAutoplayRunFromTheFirstSceneEndsAsWithTheSimulatedPeer)
     EXPECT_NE(simulated.LastLine().find("\"androidSent\":[295,101,106,102"), std::string::npos) << simulated.LastLine();
     EXPECT_EQ(java.LastLine(), simulated.LastLine());
     EXPECT_EQ(java.err.find("WARNING"), std::string::npos) << java.err;
+    std::filesystem::remove_all(dir);
+}
+
+// 分享 on a phone: the clip is made under the data folder's clips/ and the Java side's channel gets
+// the share call (OPPO's event 20) with that file.
+TEST(AndroidJvmRun, AWonLevelsClipGoesToTheChannelsShareCall)
+{
+    std::string dir = TestApp::MakeTempDir();
+    GameRun r = RunGameWithErrors("--headless --autoplay --levels 1 --summary --seed 2 --frames 20000 --android jvm:" DARTSLICE_SOURCE_DIR
+                                  "/assets/Settings/AndroidPeers/OppoStore.json --press /Canvas/EndUI/WinObj/ShareButton --data-dir " +
+                                  dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.err, m, std::regex("OPPO share =>\\{\"file\":\"([^\"]+)\""))) << r.err;
+    std::string clip = m[1];
+    EXPECT_EQ(std::filesystem::path(clip).parent_path(), std::filesystem::path(dir) / "clips");
+    EXPECT_TRUE(std::filesystem::is_regular_file(clip));
+    EXPECT_NE(r.err.find("Clip saved: " + clip), std::string::npos) << r.err;
+    EXPECT_NE(r.LastLine().find("\"androidSent\":[295,101,106,102,103,104,120]"), std::string::npos) << r.LastLine();
+    EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
     std::filesystem::remove_all(dir);
 }
 

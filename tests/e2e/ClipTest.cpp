@@ -97,11 +97,15 @@ TEST(Clip, AWonLevelsClipHoldsItsBestMomentAsTheReplayDrawsIt)
     EXPECT_GT(other, same * 2) << "the clip's frame " << atCut << " looks like the frame before the cut";
     EXPECT_LT(MeanDifference(frames[0], *before), 8.0);
 
-    // The run that made the clip replays exactly: the clip's answer came as the game received it.
+    // The run that made the clip replays exactly: the clip's answer came as the game received it,
+    // naming the clip in the data folder (the replay's own).
     GameRun whole = RunGameWithErrors("--replay " + rec + " --summary --data-dir " + dir + "/c");
     ASSERT_EQ(whole.exitCode, 0) << whole.err;
     EXPECT_EQ(whole.err.find("diverged"), std::string::npos) << whole.err;
-    EXPECT_NE(whole.err.find("Clip saved: " + clip), std::string::npos) << whole.err;
+    EXPECT_EQ(clip, dir + "/a/clips/" + std::filesystem::path(clip).filename().string());
+    EXPECT_NE(whole.err.find("Clip saved: " + dir + "/c/clips/" + std::filesystem::path(clip).filename().string()),
+              std::string::npos)
+        << whole.err;
     EXPECT_EQ(whole.LastLine(), summary);
     std::filesystem::remove_all(dir);
 }

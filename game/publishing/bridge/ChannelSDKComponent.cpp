@@ -32,6 +32,7 @@ SDKCallback* ChannelSDKComponent::CallbackFor(int eventId)
     case EVENT_INITGAMECENTER: return &GameCenterCallback;
     case EVENT_LOGIN: return &HWLoginCallback;
     case EVENT_ADINSERTVIDEO: return &ADInsterVideoCallback;
+    case EVENT_SHARE: return &ShareCallback;
     default: return nullptr;
     }
 }
@@ -123,6 +124,11 @@ void ChannelSDKComponent::ADVideoPlay(std::optional<std::string> text, long seri
 void ChannelSDKComponent::ADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback)
 {
     Request(EVENT_ADINSERTVIDEO, " inster video play  =>", std::move(text), std::move(callback), ADInsterVideoCallback);
+}
+
+void ChannelSDKComponent::Share(std::string text, SDKCallback callback)
+{
+    Request(EVENT_SHARE, " share =>", std::move(text), std::move(callback), ShareCallback);
 }
 
 } // namespace QZR

@@ -31,6 +31,11 @@ public:
     static constexpr int EVENT_ADKAIPING = 6;
     static constexpr int EVENT_LOGIN = 7;
     static constexpr int EVENT_ADINSERTVIDEO = 8;
+    // A file for the platform's share sheet; the reply's "iPararm1" is SHARE_DONE, SHARE_CANCELLED
+    // or any other code for a failure.
+    static constexpr int EVENT_SHARE = 20;
+    static constexpr int SHARE_DONE = 1;
+    static constexpr int SHARE_CANCELLED = 0;
     static constexpr int EVENT_OnInit = 95;
 
     ChannelSDKComponent() = default;
@@ -45,6 +50,7 @@ public:
     SDKCallback GameCenterCallback;
     SDKCallback ADInsterVideoCallback;
     SDKCallback HWLoginCallback;
+    SDKCallback ShareCallback;
 
     void Reflect(engine::Fields& f) override;
 
@@ -68,6 +74,11 @@ public:
     // The rewarded-video message of the ad manager's request `serial`, with the slot id as text.
     void ADVideoPlay(std::optional<std::string> text, long serial);
     void ADInsterVideoPlay(std::optional<std::string> text, SDKCallback callback);
+    // Whether this channel answers the share call (a routed row with EVENT_SHARE).
+    bool sharesFiles() const { return row() && row()->routed && row()->Answers(EVENT_SHARE); }
+    // Hands the platform's share sheet a file: `text` is the request's JSON ({"file", "type",
+    // "title"}); the callback gets the sheet's outcome.
+    void Share(std::string text, SDKCallback callback);
 
 protected:
     explicit ChannelSDKComponent(int number) : channel(number) {}

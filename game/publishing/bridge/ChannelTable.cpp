@@ -19,24 +19,25 @@ constexpr unsigned NONE = 0;
 // The platform values of the four application packages (AdFrame::Platform).
 constexpr int VIVO_APK = 1, OPPO_APK = 3, HUAWEI_APK = 6, XIAOMI_APK = 8;
 
+// Every routed channel answers the share call (event 20) with the share sheet's outcome.
 // clang-format off
 const ChannelRow ROWS[] = {
     // number, component, child, base, prefix, constant, routed, events, common text,
     // start chain, videos, native event, apk platform, remote switch, image, page, advise variant
     {PlatformMessage::PLATFORM_OPPO, "OPPOSDKComponent", "OPPOSDK", 100, "OPPO", "PLATFORM_OPPO", true,
-     Events({1, 2, 5, 8}), true, S::ADInit | S::SplashAfterADInit | S::GameCenter, true, 4, OPPO_APK, "oppo",
+     Events({1, 2, 5, 8, 20}), true, S::ADInit | S::SplashAfterADInit | S::GameCenter, true, 4, OPPO_APK, "oppo",
      "oppoImage", "oppopro", 0},
     {PlatformMessage::PLATFORM_VIVO, "VIVOSDKComponent", "VIVOSDK", 200, "VIVO", "PLATFORM_VIVO", true,
-     Events({1, 2, 5, 8}), true, S::ADInit | S::SplashAfterADInit | S::GameCenter, true, 10, VIVO_APK, "vivo",
+     Events({1, 2, 5, 8, 20}), true, S::ADInit | S::SplashAfterADInit | S::GameCenter, true, 10, VIVO_APK, "vivo",
      "vivoImage", "vivopro", 1},
     {PlatformMessage::PLATFORM_HUAWEI, "HUAWEISDKComponent", "HUAWEISDK", 300, "HUAWEI", "PLATFORM_HUAWEI", true,
-     Events({1, 2, 5, 7, 8}), true, S::ADInit | S::GameCenter | S::Login | S::SplashAfterLogin, true, 4, HUAWEI_APK, "hw",
+     Events({1, 2, 5, 7, 8, 20}), true, S::ADInit | S::GameCenter | S::Login | S::SplashAfterLogin, true, 4, HUAWEI_APK, "hw",
      "hwImage", "huaweipro", 2},
     {PlatformMessage::PLATFORM_Ohayoo, "OhayooSDKComponent", "OhayooSDK", 400, "Ohayoo", "PLATFORM_Ohayoo", true,
-     Events({1, 2, 5, 7}), false, S::ADInit | S::GameCenter, false, 4, -1, "hw",
+     Events({1, 2, 5, 7, 20}), false, S::ADInit | S::GameCenter, false, 4, -1, "hw",
      "ohayooImage", "ohayoopro", 0},
     {PlatformMessage::PLATFORM_XiaoMi, "XiaoMiSDKComponent", "XiaoMiSDK", 500, "XiaoMi", "PLATFORM_XiaoMi", true,
-     Events({1, 2, 5, 7}), true, S::ADInit | S::GameCenter, true, 4, XIAOMI_APK, "hw",
+     Events({1, 2, 5, 7, 20}), true, S::ADInit | S::GameCenter, true, 4, XIAOMI_APK, "hw",
      "xiaomiImage", "xiaomipro", 0},
     // HONOR's replies are not routed back and it starts no services: its callbacks never run.
     {PlatformMessage::PLATFORM_HONOR, "HONORSDKComponent", nullptr, 600, "HONOR", "PLATFORM_HONOR", false,

@@ -253,6 +253,7 @@ TEST(AndroidPeers, SamplePeersLoadCleanlyAndAreWhatTheirNamesSay)
             EXPECT_EQ(peer->replies.count(base + 2), 1u); // so is the game centre's
             if (base == 300) EXPECT_EQ(peer->replies.count(base + 7), 1u); // and HUAWEI's login
             EXPECT_EQ(peer->replies.count(base + 5), 1u); // so is a rewarded video
+            EXPECT_EQ(peer->replies.count(base + 20), 1u); // and the share call
         } else {
             ASSERT_TRUE(endsWith("Dev")) << "a sample peer is a Store or a Dev installation";
             ++developments;

@@ -9,6 +9,9 @@
 #include "engine/android/backend/DesktopJavaPeer.h"
 #include "engine/android/backend/StandInVideoScreen.h"
 #include "engine/net/Services.h"
+#include "game/menus/Toast.h"
+#include "game/presentation/ClipChannelShare.h"
+#include "game/presentation/ClipShareReceiver.h"
 #include "tests/support/JvmEnvironment.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -153,6 +156,91 @@ TEST_F(JniFlows, AVideoOnTheStandInScreenPaysOnceIsReportedAndClosedEarlyPaysNot
         EXPECT_EQ(Count(SentIds(), 205), 2);
         std::filesystem::remove_all(dir);
     }
+}
+
+std::vector<std::string> Toasts()
+{
+    std::vector<std::string> out;
+    for (Toast* t : engine::World::Get().FindObjectsOfType<Toast>())
+        if (t->toastText) out.push_back(t->toastText->text);
+    return out;
+}
+
+bool Shows(const std::string& text)
+{
+    auto toasts = Toasts();
+    return std::find(toasts.begin(), toasts.end(), text) != toasts.end();
+}
+
+// The texts the Android side got for message `id`, from whichever side it is.
+std::vector<std::string> SentTexts(int id)
+{
+    std::vector<std::string> texts;
+    if (auto* peer = dynamic_cast<engine::SimulatedAndroidSide*>(&engine::AndroidBridge::Get().Side())) {
+        for (const auto& m : peer->SentMessages())
+            if (m.id == id) texts.push_back(m.text.value_or("(null)"));
+    } else {
+        for (const auto& m : engine::DesktopJavaPeer::Received(JvmEnvironment::Vm()))
+            if (m.id == id) texts.push_back(m.text.value_or("(null)"));
+    }
+    return texts;
+}
+
+TEST_F(JniFlows, AClipGoesToTheChannelsShareCallOnAPhoneAndTheToastTellsTheOutcome)
+{
+    struct Case {
+        const char* what;
+        int code;                // the share sheet's answer
+        std::string clip;        // as the clip maker names it
+        bool sent;               // whether the channel's share call gets it
+        std::string toast;       // "%s": the clip's path in the data folder
+    };
+    const Case cases[] = {
+        {"shared", 1, "clips/level-2-1.webp", true, "视频已分享"},
+        {"cancelled", 0, "clips/level-2-2.webp", true, "已取消分享, 视频已保存: %s"},
+        {"failed", 3, "clips/level-2-3.webp", true, "分享失败, 视频已保存: %s"},
+        {"a path out of the clips folder", 1, "clips/../prefs.db", false, "视频生成失败"},
+        {"an absolute path", 1, "/etc/hostname", false, "视频生成失败"},
+        {"a folder below clips", 1, "clips/a/b.webp", false, "视频生成失败"},
+    };
+    for (const Backend& b : BACKENDS)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(b.name) + ": " + c.what);
+            TestApp app(Through(b, FirstScene(PeerJson(1, "public_server", {{101, 1}, {102, 1}, {120, c.code}}))));
+            AgreeAndReachTheMenu(app);
+            std::string folder = app.dataDir();
+            ClipChannelShare::SetDataFolder(folder);
+            ClipShareReceiver::Ensure();
+            engine::AndroidBridge::Get().PostMessage(ClipShareReceiver::OBJECT_NAME, "OnClipMade", c.clip);
+            std::string file = folder + "/" + c.clip;
+            std::string toast = c.toast;
+            if (auto at = toast.find("%s"); at != std::string::npos) toast.replace(at, 2, file);
+            ASSERT_TRUE(StepUntilNetwork(app, [&] { return Shows(toast); }, 10)) << testing::PrintToString(Toasts());
+            std::vector<std::string> texts = SentTexts(120);
+            if (c.sent) {
+                ASSERT_EQ(texts.size(), 1u);
+                EXPECT_EQ(texts[0], "{\"file\":\"" + file + "\",\"type\":\"image/webp\",\"title\":\"飞镖切切乐\"}");
+                EXPECT_TRUE(app.log().Contains(LogLevel::Info, "Clip: offered to the channel's share call"));
+                EXPECT_FALSE(Shows("视频已保存: " + file)) << "the share sheet's outcome is the toast";
+            } else {
+                EXPECT_TRUE(texts.empty());
+                EXPECT_TRUE(app.log().Contains(LogLevel::Error, "is not a clip in the clips folder"));
+            }
+            ClipChannelShare::SetDataFolder("");
+        }
+}
+
+TEST_F(JniFlows, WithoutAPhoneTheToastSaysWhereTheClipIs)
+{
+    TestApp app(FirstScene(""));
+    app.StepSeconds(1);
+    ClipChannelShare::SetDataFolder(app.dataDir());
+    ClipShareReceiver::Ensure();
+    engine::AndroidBridge::Get().PostMessage(ClipShareReceiver::OBJECT_NAME, "OnClipMade", "clips/level-1-9.webp");
+    std::string toast = "视频已保存: " + app.dataDir() + "/clips/level-1-9.webp";
+    EXPECT_TRUE(app.StepUntil([&] { return Shows(toast); }, 120)) << testing::PrintToString(Toasts());
+    EXPECT_FALSE(app.log().Contains(LogLevel::Info, "Clip: offered to the channel's share call"));
+    ClipChannelShare::SetDataFolder("");
 }
 
 } // namespace
