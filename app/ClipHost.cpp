@@ -8,9 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/media/AnimatedWebp.h"
-#include "game/presentation/ClipChannelShare.h"
-#include "game/presentation/ClipShare.h"
-#include "game/presentation/ClipShareReceiver.h"
+#include "game/shell/ClipChannelShare.h"
+#include "game/shell/ClipShare.h"
+#include "game/shell/ClipShareReceiver.h"
 
 #include <algorithm>
 #include <cstdio>

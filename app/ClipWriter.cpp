@@ -6,7 +6,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/TextRasterizer.h"
-#include "game/presentation/ClipShare.h"
+#include "game/shell/ClipShare.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,10 +8,10 @@
 #include "engine/ui/Button.h"
 #include "game/combat/AttributeConfigSO.h"
 #include "game/combat/WeaponDataSO.h"
-#include "game/level/GameApp.h"
 #include "game/level/LevelDataSO.h"
 #include "game/level/LevelManager.h"
 #include "game/publishing/ads/AdMgr.h"
+#include "game/shell/GameApp.h"
 
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "game/menus/Toast.h"
+#include "game/prompts/Toast.h"
 #include "game/publishing/entry/PlatformMessage.h"
 
 using namespace engine;

@@ -10,9 +10,11 @@
 #include "game/publishing/consent/ConsentTypes.h"
 #include "game/publishing/entry/EntryTypes.h"
 #include "game/publishing/report/ReportTypes.h"
+#include "game/shell/ShellTypes.h"
 
-// Each folder registers its own types, from the bottom of the game up: the publishing framework and
-// the presentation, the prompts on them, the level, combat on the level, the menus.
+// Each folder registers its own types, from the bottom of the game up (the layers of CONTRIBUTING.md):
+// the publishing framework and the presentation, the prompts on them, the level, the shell, combat,
+// the menus.
 void RegisterGameTypes()
 {
     RegisterEntryTypes();
@@ -23,6 +25,7 @@ void RegisterGameTypes()
     RegisterPresentationTypes();
     RegisterPromptTypes();
     RegisterLevelTypes();
+    RegisterShellTypes();
     RegisterCombatTypes();
     RegisterMenuTypes();
 }

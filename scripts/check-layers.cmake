@@ -4,6 +4,9 @@
 #     (directly or through them), never game/ or app/, and a library's headers only when engine_<m>
 #     links that library (or a module it depends on passes the library on, as math does glm);
 #   - game/ includes engine/ and game/ headers and the C++ standard library, nothing else;
+#   - a file of a game layer includes only the game headers of its own layer and of the layers it
+#     depends on (directly or through them), the files at game/'s root (the game's entry) none; the
+#     entry itself includes any layer;
 #   - app/ includes as game/ does, and the engine's back-ends as well (it picks them);
 #   - a module's internal/ headers are its own, and no one else's;
 #   - a header of the program is named from the repository's root ("engine/...", "game/...",
@@ -13,7 +16,8 @@
 #
 # cmake -DSOURCE_DIR=<repo> -DMODULES=<file> -P check-layers.cmake
 # MODULES is written by the build: ENGINE_MODULES, and per module DEPS_<m> (engine modules and libraries
-# passed on) and USES_<m> (libraries kept private).
+# passed on) and USES_<m> (libraries kept private); GAME_LAYERS, and per layer GAME_FOLDERS_<l> (its
+# folders of game/) and GAME_DEPS_<l> (the game layers below it, as game_<l>).
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR OR NOT MODULES)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<repo> -DMODULES=<file> -P check-layers.cmake")
@@ -83,6 +87,48 @@ foreach(m ${ENGINE_MODULES})
   allowed_libs(${m} LIBS_${m})
 endforeach()
 
+# Game layers reachable from a layer through its DEPS, the layer itself included; and the layer of
+# each folder of game/.
+function(reachable_layers layer out)
+  set(seen ${layer})
+  set(todo ${layer})
+  while(todo)
+    list(POP_FRONT todo l)
+    foreach(d ${GAME_DEPS_${l}})
+      if(d MATCHES "^game_(.+)$")
+        set(k ${CMAKE_MATCH_1})
+        if(NOT k IN_LIST seen)
+          list(APPEND seen ${k})
+          list(APPEND todo ${k})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+set(GAME_FOLDERS "")
+foreach(l ${GAME_LAYERS})
+  reachable_layers(${l} GAME_REACH_${l})
+  foreach(folder ${GAME_FOLDERS_${l}})
+    set(GAME_LAYER_OF_${folder} ${l})
+    list(APPEND GAME_FOLDERS ${folder})
+  endforeach()
+endforeach()
+
+# The game layer of a file or header of game/ ("" for the entry at game/'s root, NOTFOUND for a folder of no layer).
+function(game_layer_of path out)
+  if(path MATCHES "^game/([^/]+)/")
+    if(CMAKE_MATCH_1 IN_LIST GAME_FOLDERS)
+      set(${out} ${GAME_LAYER_OF_${CMAKE_MATCH_1}} PARENT_SCOPE)
+    else()
+      set(${out} NOTFOUND PARENT_SCOPE)
+    endif()
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
 set(faults "")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp
@@ -95,8 +141,17 @@ foreach(file ${files})
       list(APPEND faults "${file}: engine/${module} is no engine module of the build")
       continue()
     endif()
-  elseif(file MATCHES "^(game|app)/")
-    set(layer ${CMAKE_MATCH_1})
+  elseif(file MATCHES "^game/")
+    set(layer game)
+    set(module "")
+    game_layer_of(${file} game_layer)
+    if(game_layer STREQUAL "NOTFOUND")
+      string(REGEX REPLACE "^game/([^/]+)/.*" "\\1" folder ${file})
+      list(APPEND faults "${file}: game/${folder} is in no game layer of the build")
+      continue()
+    endif()
+  elseif(file MATCHES "^app/")
+    set(layer app)
     set(module "")
   else()
     continue()
@@ -146,6 +201,16 @@ foreach(file ${files})
       elseif(path MATCHES "^game/")
         if(layer STREQUAL "engine")
           set(fault "the engine knows nothing of the game")
+        elseif(layer STREQUAL "game" AND game_layer)
+          game_layer_of(${path} target)
+          if(target STREQUAL "NOTFOUND")
+            set(fault "a header of a folder in no game layer")
+          elseif(target STREQUAL "")
+            set(fault "the game's entry is above every layer")
+          elseif(NOT target IN_LIST GAME_REACH_${game_layer})
+            string(REGEX REPLACE "^game/([^/]+)/.*" "\\1" folder ${file})
+            set(fault "game/${folder} is in layer game_${game_layer}, which does not depend on game_${target}")
+          endif()
         endif()
       elseif(path MATCHES "^app/")
         if(NOT layer STREQUAL "app")

@@ -8,7 +8,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "game/menus/SceneTrigger.h"
+#include "game/shell/SceneTrigger.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,8 +10,8 @@
 #include "game/combat/BladeFeel.h"
 #include "game/combat/SlicerController.h"
 #include "game/level/DataManager.h"
-#include "game/level/GameApp.h"
 #include "game/presentation/AudioManager.h"
+#include "game/shell/GameApp.h"
 
 #include <cmath>
 

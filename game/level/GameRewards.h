@@ -1,13 +1,14 @@
 #pragma once
-// The game's rewards for watched videos, as values the offers carry, and the one payer the game
-// registers with the ad manager: coins, energy, a weapon and the doubled level reward go to the
-// progress store in one durable save; the double blade to the shell (it lasts for the level).
+// The game's rewards for watched videos, as values the offers carry: coins, energy, a weapon and the
+// doubled level reward are the progress store's (DataManager::PayReward), the double blade the
+// shell's (it lasts for the level). The payer the game registers with the ad manager is the shell's
+// GameRewardPayer.
+#include "game/prompts/HUDMessage.h"
 #include "game/publishing/ads/Reward.h"
 
 class GameRewards {
 public:
     using Reward = QZR::AdFrame::Reward;
-    using VideoOffer = QZR::AdFrame::VideoOffer;
 
     static constexpr const char* COINS = "coins";
     static constexpr const char* ENERGY = "energy";
@@ -21,10 +22,7 @@ public:
     static Reward DoubleBlade() { return {DOUBLE_BLADE, 1}; }
     // The level's reward paid a second time: `coins` more.
     static Reward DoubledLevelReward(int coins) { return {DOUBLED_LEVEL_REWARD, coins}; }
-
-    // Pays a watched offer's reward; false (logged) for a kind the game does not know, or the
-    // double blade without a game shell.
-    static bool Pay(const VideoOffer& offer, long serial);
-    // Makes Pay the ad manager's payer (at start-up, once per run).
-    static void Register();
 };
+
+// The offer of 500 coins for a video, shown by the shell and wherever coins run short.
+HUDMessage CoinOffer();

@@ -12,7 +12,6 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/level/DataManager.h"
-#include "game/level/GameApp.h"
 #include "game/prompts/HUDMgr.h"
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/report/GameBehaviorMgr.h"
@@ -62,10 +61,7 @@ bool LevelManager::PlayerCanThrow() const
     // A video covering the app (or the app switched away) stops everything anyway; this keeps
     // the flag honest for the frames around it.
     if (Application::isSuspended()) return false;
-    auto shell = GameApp::Instance();
-    if (!shell) return false;
-    return shell->IsGaming() && !shell->IsPausing() && !shell->IsWinPanelShown() && !shell->IsLosePanelShown() &&
-           !HUDMgr::AnyShown();
+    return screensLetPlayerThrow && screensLetPlayerThrow() && !HUDMgr::AnyShown();
 }
 
 void LevelManager::Update()
@@ -109,7 +105,7 @@ void LevelManager::StartLevel(bool isStart)
     bestMoment.Reset(gameMode == 2 ? 0 : currentLevelIndex);
     if (gameMode == 2) StartInfiniteMode();
     else StartNormalMode();
-    if (auto shell = GameApp::Instance(); shell && isStart) shell->ToggleMainUI();
+    OnRunStarted.Invoke(isStart);
 }
 
 void LevelManager::StartNormalMode()
@@ -118,7 +114,7 @@ void LevelManager::StartNormalMode()
     const LevelData* record = catalogue ? catalogue->GetPlayableLevel(currentLevelIndex) : nullptr;
     if (!record) {
         Debug::LogWarning("No more levels available!");
-        if (auto shell = GameApp::Instance()) shell->ShowEndUI(false);
+        OnRunEnded.Invoke(RunEnd{});
         return;
     }
     Transform* parent = levelContainer ? levelContainer->transform() : nullptr;
@@ -176,11 +172,8 @@ Routine LevelManager::CompleteLevelRoutine(int serial)
         if (auto reporting = QZR::GameBehaviorMgr::Instance()) reporting->LevelComplete(won);
     });
     AdMgr::InvokeOnLevelComplete();
-    // The label stays on the won level until the next one starts (GameApp::NextLevel).
-    if (auto shell = GameApp::Instance()) {
-        shell->CancelDoubleSlicer();
-        shell->ShowEndUI(true);
-    }
+    // The level label stays on the won level until the next run's banner.
+    OnRunEnded.Invoke(RunEnd{true, lastWonReward});
     isCompleting = false;
 }
 
@@ -195,7 +188,7 @@ void LevelManager::FailLevel(LoseReason reason)
     isLevelActive = false;
     isTimerRunning = false;
     if (gameMode == 2) ClearMonsters();
-    if (auto shell = GameApp::Instance()) shell->ShowEndUI(false);
+    OnRunEnded.Invoke(RunEnd{});
 }
 
 void LevelManager::EndRun()
@@ -211,14 +204,14 @@ void LevelManager::ReturnToMain()
     // panel); during the completion delay the win is still being paid.
     if (isCompleting) return;
     EndRun();
-    if (auto shell = GameApp::Instance()) shell->ShowMainUI();
+    OnReturnedToMain.Invoke();
 }
 
 void LevelManager::Continue()
 {
     if (!isLevelActive || isCompleting) return;
     EndRun();
-    ShowNextLevel();
+    OnNextRunDue.Invoke(currentLevelIndex);
 }
 
 void LevelManager::DoubleReward()
@@ -229,7 +222,7 @@ void LevelManager::DoubleReward()
     auto ads = AdMgr::Instance();
     if (!record || !ads) {
         EndRun();
-        ShowNextLevel();
+        OnNextRunDue.Invoke(currentLevelIndex);
         return;
     }
     int reward = record->reward;
@@ -264,13 +257,7 @@ engine::Routine LevelManager::AwaitDoubleReward(long serial)
     co_await engine::WaitRealtime(DOUBLED_REWARD_SHOWN_SECONDS);
     if (!isLevelActive) co_return; // the player went on already
     EndRun();
-    ShowNextLevel();
-}
-
-void LevelManager::ShowNextLevel()
-{
-    // The shell shows the banner and starts the level after it; a scene without one stays put.
-    if (auto shell = GameApp::Instance()) shell->NextLevel(currentLevelIndex);
+    OnNextRunDue.Invoke(currentLevelIndex);
 }
 
 void LevelManager::RestartLevel()
@@ -278,7 +265,7 @@ void LevelManager::RestartLevel()
     // During the completion delay the win is being paid; its panel offers the way on.
     if (isCompleting) return;
     EndRun();
-    ShowNextLevel();
+    OnNextRunDue.Invoke(currentLevelIndex);
 }
 
 void LevelManager::NextLevel()

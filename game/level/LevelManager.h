@@ -1,13 +1,16 @@
 #pragma once
 // Runs the play of the game scene one level (or one infinite run) at a time: starts the level,
 // counts its time limit, ends it as won or lost, pays the reward and carries out the end-screen
-// choices. In infinite mode it also spawns monsters.
+// choices. In infinite mode it also spawns monsters. It knows nothing of the screens: it raises
+// its events and the shell shows what they say.
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/level/BestMoment.h"
 #include "game/level/Enemy.h"
 #include "game/level/LevelDataSO.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +24,12 @@ enum class LoseReason {
 
 // The reason's word in the run summary: "time", "fireball", "reached", or "" for None.
 const char* LoseReasonName(LoseReason reason);
+
+// How a run ended, as the end screen shows it.
+struct RunEnd {
+    bool won = false;
+    int reward = 0; // coins the win paid (0 for a loss)
+};
 
 class LevelManager : public engine::Component {
     ENGINE_COMPONENT(LevelManager)
@@ -51,6 +60,21 @@ public:
     bool isCompleting = false;
     // The current (or, after it ended, the last) run's best moment, for a clip of it.
     BestMoment bestMoment;
+
+    // What the screens of the scene follow (the shell listens):
+    // a run started; `fromStart`: by the start overlay's control (StartLevel(true)).
+    engine::Event<bool> OnRunStarted;
+    // A run ended: a win once its completion delay has paid the reward, a loss at once; a level
+    // that cannot be played (none left in the catalogue) ends as lost as it starts.
+    engine::Event<const RunEnd&> OnRunEnded;
+    // The player went back to the main overlay (ReturnToMain).
+    engine::Event<> OnReturnedToMain;
+    // The next run's banner is due (Continue, RestartLevel, the double reward): `levelIndex` is the
+    // level it plays; the banner's end calls NextLevel().
+    engine::Event<int> OnNextRunDue;
+    // Whether the screens let the player throw now (the shell answers: playing, no pause panel
+    // and no end-screen panel up); none set: nobody throws.
+    std::function<bool()> screensLetPlayerThrow;
 
     void StartLevel(bool isStart);
     // Starts the win of the active run; ignored once the run is decided (won or lost).
@@ -111,8 +135,6 @@ private:
     void SweepSpentMonsters();
     // The end-screen choices all resume normal time and end the run first.
     void EndRun();
-    // Hands the next run to the shell's banner.
-    void ShowNextLevel();
     static Enemy* MonsterEnemy(engine::GameObject* instance);
     // Whether the player can throw now (the clock's condition).
     bool PlayerCanThrow() const;

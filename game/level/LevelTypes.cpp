@@ -9,8 +9,6 @@
 #include "game/level/Enemy.h"
 #include "game/level/EnemyConfigSO.h"
 #include "game/level/EnemyWalker.h"
-#include "game/level/GameApp.h"
-#include "game/level/GameRewards.h"
 #include "game/level/Level.h"
 #include "game/level/LevelDataSO.h"
 #include "game/level/LevelManager.h"
@@ -24,7 +22,6 @@ void RegisterLevelTypes()
 {
     TypeRegistry::RegisterComponent<DataManager>();
     TypeRegistry::RegisterComponent<CoinUI>();
-    TypeRegistry::RegisterComponent<GameApp>();
     TypeRegistry::RegisterComponent<LevelManager>();
     TypeRegistry::RegisterComponent<Level>();
     TypeRegistry::RegisterComponent<Cuttable>();
@@ -39,16 +36,9 @@ void RegisterLevelTypes()
     TypeRegistry::RegisterDataAsset<LevelDataSO>();
     TypeRegistry::RegisterDataAsset<EnemyConfigSO>();
     // What the scenes' controls call.
-    engine::ActionRegistry::Register("TogglePause", &GameApp::TogglePause);
-    engine::ActionRegistry::Register("PauseHome", &GameApp::PauseHome);
-    engine::ActionRegistry::Register("HideUI", &GameApp::HideUI);
-    engine::ActionRegistry::Register("AddCoin", &GameApp::AddCoin);
-    engine::ActionRegistry::Register("ToggleDoubleSlicer", &GameApp::ToggleDoubleSlicer);
     engine::ActionRegistry::Register("StartLevel", &LevelManager::StartLevel);
     engine::ActionRegistry::Register("ReturnToMain", &LevelManager::ReturnToMain);
     engine::ActionRegistry::Register("Continue", &LevelManager::Continue);
     engine::ActionRegistry::Register("DoubleReward", &LevelManager::DoubleReward);
     engine::ActionRegistry::Register("RestartLevel", &LevelManager::RestartLevel);
-    // Watched videos pay through the game's one payer.
-    GameRewards::Register();
 }

@@ -3,7 +3,7 @@
 // switches to the game scene.
 #include "engine/core/Component.h"
 #include "engine/ui/Animator.h"
-#include "game/menus/SceneTrigger.h"
+#include "game/shell/SceneTrigger.h"
 
 class MainUI : public engine::Component {
     ENGINE_COMPONENT(MainUI)

@@ -9,8 +9,6 @@
 #include "game/menus/PlatformMono.h"
 #include "game/menus/PowerPanel.h"
 #include "game/menus/SaveStatusNote.h"
-#include "game/menus/SceneTrigger.h"
-#include "game/menus/Toast.h"
 #include "game/menus/UpgradeButtonUI.h"
 #include "game/menus/WeaponButtonUI.h"
 #include "game/menus/WeaponGalleryUI.h"
@@ -19,7 +17,6 @@ using engine::TypeRegistry;
 
 void RegisterMenuTypes()
 {
-    TypeRegistry::RegisterComponent<SceneTrigger>();
     TypeRegistry::RegisterComponent<LoadingSceneLogic>();
     TypeRegistry::RegisterComponent<MainUI>();
     TypeRegistry::RegisterComponent<SaveStatusNote>();
@@ -27,12 +24,10 @@ void RegisterMenuTypes()
     TypeRegistry::RegisterComponent<WeaponGalleryUI>();
     TypeRegistry::RegisterComponent<WeaponButtonUI>();
     TypeRegistry::RegisterComponent<PowerPanel>();
-    TypeRegistry::RegisterComponent<Toast>();
     TypeRegistry::RegisterComponent<BackKey>();
     TypeRegistry::RegisterComponent<PlatformMono>();
     TypeRegistry::RegisterComponent<ActionMonoLife>();
     // What the scenes' controls call.
-    engine::ActionRegistry::Register("GotoTargetScene", &SceneTrigger::GotoTargetScene);
     engine::ActionRegistry::Register("OnClick_StartSelect", &MainUI::OnClick_StartSelect);
     engine::ActionRegistry::Register("OnClick_ReturnMain", &MainUI::OnClick_ReturnMain);
     engine::ActionRegistry::Register("OnClick_LevelMode", &MainUI::OnClick_LevelMode);

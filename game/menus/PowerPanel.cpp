@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "game/level/DataManager.h"
 #include "game/level/GameRewards.h"
-#include "game/menus/Toast.h"
+#include "game/prompts/Toast.h"
 #include "game/publishing/ads/AdMgr.h"
 
 #include <algorithm>

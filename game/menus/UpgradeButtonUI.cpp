@@ -3,8 +3,9 @@
 #include "engine/content/Fields.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/level/DataManager.h"
-#include "game/prompts/RewardedOffer.h"
+#include "game/level/GameRewards.h"
 #include "game/prompts/HUDMgr.h"
+#include "game/prompts/RewardedOffer.h"
 
 using namespace engine;
 

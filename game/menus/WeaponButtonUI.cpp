@@ -1,5 +1,6 @@
+#include "game/level/GameRewards.h"
 #include "game/menus/WeaponButtonUI.h"
-#include "game/menus/Toast.h"
+#include "game/prompts/Toast.h"
 
 #include "engine/content/Fields.h"
 #include "game/level/DataManager.h"

@@ -1,17 +1,12 @@
 #include "game/presentation/PresentationTypes.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/ui/ActionRegistry.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
-#include "game/presentation/ClipShareReceiver.h"
 #include "game/presentation/CoinCounter.h"
 #include "game/presentation/FigureFeel.h"
-#include "game/presentation/LevelClockUI.h"
-#include "game/presentation/LosePanelUI.h"
 #include "game/presentation/ModeLook.h"
 #include "game/presentation/UiSounds.h"
-#include "game/presentation/WinPanelUI.h"
 #include "game/presentation/WinStars.h"
 
 using engine::TypeRegistry;
@@ -25,12 +20,4 @@ void RegisterPresentationTypes()
     TypeRegistry::RegisterComponent<CoinCounter>();
     TypeRegistry::RegisterComponent<WinStars>();
     TypeRegistry::RegisterComponent<ModeLook>();
-    TypeRegistry::RegisterComponent<WinPanelUI>();
-    TypeRegistry::RegisterComponent<ClipShareReceiver>();
-    TypeRegistry::RegisterComponent<LosePanelUI>();
-    TypeRegistry::RegisterComponent<LevelClockUI>();
-    // What the scenes' controls call.
-    engine::ActionRegistry::Register("Share", &WinPanelUI::Share);
-    engine::ActionRegistry::Register("OnClipMade", &ClipShareReceiver::OnClipMade);
-    engine::ActionRegistry::Register("OnClipFailed", &ClipShareReceiver::OnClipFailed);
 }

@@ -1,3 +1,4 @@
 #pragma once
-// Registers the presentation's types: camera rig, sound, feel, counters and the end panels' parts (the content loader and the calls content may wire).
+// Registers the presentation's types: camera rig, sound, feel, counters and the end panels' parts (for the
+// content loader).
 void RegisterPresentationTypes();

@@ -2,9 +2,9 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/ui/ActionRegistry.h"
-#include "game/prompts/HUDWnd.h"
 #include "game/prompts/BannerAdBtn.h"
 #include "game/prompts/HUDShowBtn.h"
+#include "game/prompts/HUDWnd.h"
 #include "game/prompts/LimitObject.h"
 #include "game/prompts/LogOffBtn.h"
 #include "game/prompts/LoopBannerBtn.h"
@@ -21,8 +21,10 @@
 #include "game/prompts/PrivacyBtn.h"
 #include "game/prompts/RewardAdBtn.h"
 #include "game/prompts/ShowAdHelper.h"
+#include "game/prompts/Toast.h"
 #include "game/prompts/TreasureBtn.h"
 #include "game/prompts/TreasureWnd.h"
+#include "game/publishing/ads/Notices.h"
 
 using engine::ActionRegistry;
 using engine::TypeRegistry;
@@ -30,6 +32,7 @@ using engine::TypeRegistry;
 void RegisterPromptTypes()
 {
     TypeRegistry::RegisterComponent<HUDWnd>();
+    TypeRegistry::RegisterComponent<Toast>();
     // The ad widgets scene designers place.
     TypeRegistry::RegisterComponent<ShowAdHelper>();
     TypeRegistry::RegisterComponent<BannerAdBtn>();
@@ -58,4 +61,6 @@ void RegisterPromptTypes()
     ActionRegistry::Register("BtnOnClick", &LogOffBtn::BtnOnClick);
     ActionRegistry::Register("MoreGameBtnOnClick", &MoreBtn::MoreGameBtnOnClick);
     ActionRegistry::Register("OnClick", &PrivacyBtn::OnClick);
+    // The ad framework's notices are the game's toasts.
+    QZR::AdFrame::Notices::SetShower([](const std::string& text) { Toast::showToast(text, ToastLength::LENGTH_SHORT); });
 }

@@ -1,6 +1,5 @@
 #include "game/prompts/RewardedOffer.h"
 
-#include "game/level/GameRewards.h"
 #include "game/publishing/ads/AdMgr.h"
 
 HUDMessage RewardedOffer(std::string content, QZR::AdFrame::VideoOffer offer)
@@ -18,9 +17,4 @@ HUDMessage RewardedOffer(std::string content, QZR::AdFrame::VideoOffer offer)
     };
     m.CancelAction = [] {};
     return m;
-}
-
-HUDMessage CoinOffer()
-{
-    return RewardedOffer("是否观看广告获取500个金币？", {"coins", GameRewards::Coins(500)});
 }

@@ -8,6 +8,3 @@
 #include <string>
 
 HUDMessage RewardedOffer(std::string content, QZR::AdFrame::VideoOffer offer);
-
-// The offer of 500 coins for a video, shown by the shell and wherever coins run short.
-HUDMessage CoinOffer();

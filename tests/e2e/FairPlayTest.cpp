@@ -8,9 +8,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/backend/NullAudioBackend.h"
 #include "engine/content/Instantiate.h"
-#include "engine/core/Screen.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,12 +18,12 @@
 #include "engine/ui/Text.h"
 #include "game/combat/SlicerController.h"
 #include "game/level/DataManager.h"
-#include "game/level/GameApp.h"
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
 #include "game/prompts/HUDMgr.h"
 #include "game/prompts/HUDWnd.h"
 #include "game/publishing/ads/AdMgr.h"
+#include "game/shell/GameApp.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include "engine/ui/Text.h"
 #include "game/level/DataManager.h"
 #include "game/level/Enemy.h"
-#include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/CoinCounter.h"
 #include "game/presentation/WinStars.h"
+#include "game/shell/GameApp.h"
 
 #include <gtest/gtest.h>
 

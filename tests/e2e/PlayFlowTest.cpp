@@ -13,10 +13,10 @@
 #include "game/combat/SlicerController.h"
 #include "game/level/DataManager.h"
 #include "game/level/Enemy.h"
-#include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
-#include "game/menus/SceneTrigger.h"
 #include "game/presentation/CameraController.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/SceneTrigger.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/publishing/ads/limit/AdLimit.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/ads/AdSdk.h"
 #include "game/publishing/ads/AndroidApkSdk.h"
@@ -15,15 +14,16 @@
 #include "game/publishing/ads/HonorRpkSDK.h"
 #include "game/publishing/ads/HuaweiRpkSDK.h"
 #include "game/publishing/ads/KwaiSDK.h"
+#include "game/publishing/ads/Notices.h"
+#include "game/publishing/ads/OppoRpkSDK.h"
+#include "game/publishing/ads/VivoRpkSDK.h"
+#include "game/publishing/ads/XiaomiRpkSDK.h"
+#include "game/publishing/ads/limit/AdLimit.h"
 #include "game/publishing/ads/limit/BrioAdLimit.h"
 #include "game/publishing/ads/limit/NomalADLimit.h"
 #include "game/publishing/ads/limit/QuillAdLimit.h"
-#include "game/publishing/ads/limit/TarnAdLimit.h"
-#include "game/publishing/ads/OppoRpkSDK.h"
 #include "game/publishing/ads/limit/SelectedDatesScriptObject.h"
-#include "game/publishing/ads/VivoRpkSDK.h"
-#include "game/publishing/ads/XiaomiRpkSDK.h"
-#include "game/menus/Toast.h"
+#include "game/publishing/ads/limit/TarnAdLimit.h"
 
 #include <mutex>
 
@@ -194,7 +194,7 @@ long AdMgr::ShowReward(VideoOffer offer)
     if (videoRequests.IsBusy(now)) {
         // As a phone's ad service does: one video at a time.
         engine::Debug::Log(Tagged("a video is already up, request refused"));
-        Toast::showToast(BUSY_TEXT, ToastLength::LENGTH_SHORT);
+        Notices::Show(BUSY_TEXT);
         return videoRequests.Refuse(std::move(offer));
     }
     // Open before the send: the report always comes in a later frame, but never before this.

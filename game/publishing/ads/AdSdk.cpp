@@ -2,9 +2,9 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Debug.h"
-#include "game/menus/Toast.h"
 #include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
+#include "game/publishing/ads/Notices.h"
 
 namespace QZR::AdFrame {
 
@@ -30,7 +30,7 @@ bool AdSdk::Reward(long)
 
 void AdSdk::NoVideo()
 {
-    Toast::showToast(NO_VIDEO_TEXT, ToastLength::LENGTH_SHORT);
+    Notices::Show(NO_VIDEO_TEXT);
     AdMgr::InvokeOnRewardError();
 }
 

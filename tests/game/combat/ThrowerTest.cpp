@@ -2,19 +2,19 @@
 #include "tests/support/TestApp.h"
 
 #include "engine/content/Instantiate.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlowLine.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/BladeFeel.h"
-#include "game/level/DataManager.h"
 #include "game/combat/KnifeController.h"
-#include "game/level/GameApp.h"
+#include "game/level/DataManager.h"
 #include "game/level/LevelManager.h"
 #include "game/prompts/HUDWnd.h"
+#include "game/shell/GameApp.h"
 #include "tests/support/AdChain.h"
-#include "engine/math/Mathf.h"
 
 #include <gtest/gtest.h>
 

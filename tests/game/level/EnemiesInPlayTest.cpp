@@ -6,10 +6,10 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Time.h"
 #include "game/level/DataManager.h"
-#include "game/level/GameApp.h"
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
 #include "game/level/RangedEnemy.h"
+#include "game/shell/GameApp.h"
 
 #include <gtest/gtest.h>
 

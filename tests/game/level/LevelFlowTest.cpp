@@ -7,15 +7,15 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/combat/RagdollBalanceController.h"
 #include "game/level/DataManager.h"
-#include "game/level/GameApp.h"
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
 #include "game/level/RangedEnemy.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "game/prompts/HUDWnd.h"
+#include "game/shell/GameApp.h"
 
 #include <functional>
 

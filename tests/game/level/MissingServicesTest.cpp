@@ -4,8 +4,8 @@
 
 #include "game/level/DataManager.h"
 #include "game/level/Enemy.h"
-#include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
+#include "game/shell/GameApp.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "game/level/Enemy.h"
-#include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
 #include "game/menus/BackKey.h"
-#include "game/menus/Toast.h"
 #include "game/prompts/HUDMgr.h"
+#include "game/prompts/Toast.h"
+#include "game/shell/GameApp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "tests/game/menus/MenuScene.h"
 
 #include "game/menus/PowerPanel.h"
-#include "game/menus/Toast.h"
+#include "game/prompts/Toast.h"
 #include "tests/support/AdChain.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/level/GameApp.h"
 #include "game/menus/LoadingSceneLogic.h"
 #include "game/menus/MainUI.h"
+#include "game/shell/GameApp.h"
 
 #include <gtest/gtest.h>
 

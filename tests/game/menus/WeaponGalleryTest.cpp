@@ -3,8 +3,8 @@
 #include "tests/game/menus/MenuScene.h"
 
 #include "game/level/DataManager.h"
-#include "game/menus/Toast.h"
 #include "game/menus/WeaponGalleryUI.h"
+#include "game/prompts/Toast.h"
 #include "tests/support/AdChain.h"
 
 #include <gtest/gtest.h>

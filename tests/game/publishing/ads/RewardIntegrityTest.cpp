@@ -9,8 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "game/level/DataManager.h"
-#include "game/menus/Toast.h"
+#include "game/level/GameRewards.h"
 #include "game/prompts/RewardedOffer.h"
+#include "game/prompts/Toast.h"
 #include "game/publishing/ads/AdMgr.h"
 
 #include <gtest/gtest.h>

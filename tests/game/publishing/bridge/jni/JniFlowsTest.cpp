@@ -9,9 +9,9 @@
 #include "engine/android/backend/DesktopJavaPeer.h"
 #include "engine/android/backend/StandInVideoScreen.h"
 #include "engine/net/Services.h"
-#include "game/menus/Toast.h"
-#include "game/presentation/ClipChannelShare.h"
-#include "game/presentation/ClipShareReceiver.h"
+#include "game/prompts/Toast.h"
+#include "game/shell/ClipChannelShare.h"
+#include "game/shell/ClipShareReceiver.h"
 #include "tests/support/JvmEnvironment.h"
 #include "tests/support/LoopbackServer.h"
 

@@ -1,4 +1,4 @@
-#include "game/level/GameApp.h"
+#include "game/shell/GameApp.h"
 
 #include "engine/content/Fields.h"
 #include "engine/content/Instantiate.h"
@@ -9,13 +9,13 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/DataManager.h"
+#include "game/level/GameRewards.h"
 #include "game/level/LevelManager.h"
-#include "game/menus/SceneTrigger.h"
 #include "game/presentation/CoinCounter.h"
 #include "game/prompts/HUDMgr.h"
 #include "game/prompts/RewardedOffer.h"
-#include "game/level/GameRewards.h"
 #include "game/publishing/ads/AdMgr.h"
+#include "game/shell/SceneTrigger.h"
 
 using namespace engine;
 
@@ -64,6 +64,28 @@ void GameApp::Start()
     if (coinAddButton) coinAddButton->onClick.Add(this, &GameApp::AddCoin);
     if (doubleSlicerButton) doubleSlicerButton->onClick.Add(this, &GameApp::ToggleDoubleSlicer);
     RefreshMode();
+    // The shell follows the level flow's runs (bound to this component, as above).
+    if (auto flow = LevelManager::Instance()) {
+        flow->OnRunStarted.Add(this, &GameApp::OnRunStarted);
+        flow->OnRunEnded.Add(this, &GameApp::OnRunEnded);
+        flow->OnReturnedToMain.Add(this, &GameApp::ShowMainUI);
+        flow->OnNextRunDue.Add(this, &GameApp::NextLevel);
+        flow->screensLetPlayerThrow = [shell = Ref<GameApp>(this)] {
+            return shell && shell->IsGaming() && !shell->IsPausing() && !shell->IsWinPanelShown() &&
+                   !shell->IsLosePanelShown();
+        };
+    }
+}
+
+void GameApp::OnRunStarted(bool fromStart)
+{
+    if (fromStart) ToggleMainUI();
+}
+
+void GameApp::OnRunEnded(const RunEnd& end)
+{
+    if (end.won) CancelDoubleSlicer();
+    ShowEndUI(end.won);
 }
 
 void GameApp::RefreshCoinText(int coin)

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/menus/ToastObj.h"
+#include "game/prompts/ToastObj.h"
 
 class Toast : public engine::Component {
     ENGINE_COMPONENT(Toast)

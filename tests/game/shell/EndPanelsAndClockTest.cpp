@@ -5,12 +5,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/level/DataManager.h"
 #include "game/level/Enemy.h"
-#include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/CoinCounter.h"
-#include "game/presentation/LevelClockUI.h"
-#include "game/presentation/LosePanelUI.h"
-#include "game/presentation/WinPanelUI.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/LevelClockUI.h"
+#include "game/shell/LosePanelUI.h"
+#include "game/shell/WinPanelUI.h"
 
 #include <gtest/gtest.h>
 

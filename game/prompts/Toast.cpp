@@ -1,4 +1,4 @@
-#include "game/menus/Toast.h"
+#include "game/prompts/Toast.h"
 
 #include "engine/content/Fields.h"
 #include "engine/content/Instantiate.h"

@@ -4,8 +4,8 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/menus/Toast.h"
 #include "game/prompts/HUDMgr.h"
+#include "game/prompts/Toast.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,8 @@ public:
     // The clip's path in the data folder from its relative form, or none (logged) when `relative`
     // names anything but a .webp file directly in clips/.
     static std::optional<std::string> Resolve(const std::string& relative);
-    // Offers the clip at `file` to the channel's share call when there is a phone's channel that
-    // answers it; false when there is none (the desktop: the toast says where the file is).
-    static bool Offer(const std::string& file);
+    // Offers the clip at `file`, titled `title`, to the channel's share call when there is a
+    // phone's channel that answers it; false when there is none (the desktop: the toast says where
+    // the file is).
+    static bool Offer(const std::string& file, const std::string& title);
 };

@@ -20,6 +20,9 @@ public:
     // Starts making a clip of the request; false (logged) when it cannot.
     using Maker = std::function<bool(const ClipRequest&)>;
     static void SetMaker(Maker maker);
+    // What makes sure the receiver of the maker's answers exists, run before each clip is started
+    // (the shell registers ClipShareReceiver::Ensure).
+    static void SetReceiverReady(std::function<void()> ready);
     // Asks for a clip; false with a toast when there is no maker, nothing to show or one is being
     // made already.
     static bool Request(const ClipRequest& request);

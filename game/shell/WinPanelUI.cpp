@@ -1,9 +1,9 @@
-#include "game/presentation/WinPanelUI.h"
+#include "game/shell/WinPanelUI.h"
 
 #include "engine/content/Fields.h"
 #include "game/level/LevelManager.h"
-#include "game/presentation/ClipShare.h"
 #include "game/presentation/CoinCounter.h"
+#include "game/shell/ClipShare.h"
 
 #include <cmath>
 

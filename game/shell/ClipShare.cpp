@@ -1,15 +1,15 @@
-#include "game/presentation/ClipShare.h"
+#include "game/shell/ClipShare.h"
 
 #include "engine/core/Debug.h"
-#include "game/menus/Toast.h"
-#include "game/presentation/ClipChannelShare.h"
-#include "game/presentation/ClipShareReceiver.h"
+#include "game/prompts/Toast.h"
+#include "game/shell/ClipChannelShare.h"
 
 using namespace engine;
 
 namespace {
 struct State {
     ClipShare::Maker maker;
+    std::function<void()> readyReceiver;
     bool busy = false;
     float progress = 0.f;
 };
@@ -19,6 +19,8 @@ State& S()
     return s;
 }
 } // namespace
+
+void ClipShare::SetReceiverReady(std::function<void()> ready) { S().readyReceiver = std::move(ready); }
 
 void ClipShare::SetMaker(Maker maker)
 {
@@ -41,7 +43,7 @@ bool ClipShare::Request(const ClipRequest& request)
         return false;
     }
     s.progress = 0.f;
-    ClipShareReceiver::Ensure();
+    if (s.readyReceiver) s.readyReceiver();
     s.busy = s.maker(request);
     if (!s.busy) Toast::showToast("视频生成失败", ToastLength::LENGTH_SHORT);
     return s.busy;
@@ -61,6 +63,6 @@ void ClipShare::Finished(const std::string& file)
         return;
     }
     Debug::Log("Clip saved: " + file);
-    if (ClipChannelShare::Offer(file)) return; // the share sheet's outcome brings the toast
+    if (ClipChannelShare::Offer(file, GAME_NAME)) return; // the share sheet's outcome brings the toast
     Toast::showToast("视频已保存: " + file, ToastLength::LENGTH_LONG);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The shell of the game scene: screens, the level banner, pause, the end screen, and the flags
-// the rest of the scene reads (IsGaming, IsPausing, IsDoubleSlicerEnabled).
+// the rest of the scene reads (IsGaming, IsPausing, IsDoubleSlicerEnabled). It drives the level
+// flow (LevelManager) and follows its runs through the flow's events.
 #include "engine/core/Component.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/Text.h"
 
 #include <vector>
+
+struct RunEnd;
 
 class GameApp : public engine::Component {
     ENGINE_COMPONENT(GameApp)
@@ -64,6 +67,8 @@ public:
     void Reflect(engine::Fields& f) override;
 
 private:
+    void OnRunStarted(bool fromStart);
+    void OnRunEnded(const RunEnd& end);
     engine::Routine NextLevelRoutine();
     void ShowBannerNumber(int levelIndex);
     void ShowMultiDigits(int levelIndex);

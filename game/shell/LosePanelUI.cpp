@@ -1,9 +1,9 @@
-#include "game/presentation/LosePanelUI.h"
+#include "game/shell/LosePanelUI.h"
 
 #include "engine/content/Fields.h"
 #include "game/level/DataManager.h"
 #include "game/level/LevelManager.h"
-#include "game/presentation/LevelClockUI.h"
+#include "game/shell/LevelClockUI.h"
 
 #include <cmath>
 

@@ -1,10 +1,9 @@
-#include "game/presentation/ClipChannelShare.h"
+#include "game/shell/ClipChannelShare.h"
 
 #include "engine/content/Fields.h"
 #include "engine/content/RecordJson.h"
 #include "engine/core/Debug.h"
-#include "game/menus/Toast.h"
-#include "game/presentation/ClipShare.h"
+#include "game/prompts/Toast.h"
 #include "game/publishing/bridge/ChannelSDKComponent.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
 #include "game/publishing/entry/GameEntry.h"
@@ -27,7 +26,7 @@ std::string& DataFolder()
 struct ShareRequest {
     std::string file;
     std::string type = "image/webp";
-    std::string title = ClipShare::GAME_NAME;
+    std::string title;
     void Reflect(Fields& f)
     {
         f("file", file);
@@ -54,13 +53,14 @@ std::optional<std::string> ClipChannelShare::Resolve(const std::string& relative
     return DataFolder().empty() ? relative : (std::filesystem::path(DataFolder()) / p).string();
 }
 
-bool ClipChannelShare::Offer(const std::string& file)
+bool ClipChannelShare::Offer(const std::string& file, const std::string& title)
 {
     auto sdk = GameEntry::CommonSDK();
     auto channel = GameEntry::CurrentChannel();
     if (!sdk || !sdk->m_GameHelperJavaClass || !channel || !channel->sharesFiles()) return false;
     ShareRequest request;
     request.file = file;
+    request.title = title;
     Debug::Log("Clip: offered to the channel's share call");
     SDKCallback answered = [file](int code) {
         if (code == ChannelSDKComponent::SHARE_DONE) {

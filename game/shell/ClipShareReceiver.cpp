@@ -1,10 +1,10 @@
-#include "game/presentation/ClipShareReceiver.h"
+#include "game/shell/ClipShareReceiver.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/presentation/ClipChannelShare.h"
-#include "game/presentation/ClipShare.h"
+#include "game/shell/ClipChannelShare.h"
+#include "game/shell/ClipShare.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "game/menus/SceneTrigger.h"
+#include "game/shell/SceneTrigger.h"
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Time.h"

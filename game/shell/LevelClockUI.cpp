@@ -1,11 +1,11 @@
-#include "game/presentation/LevelClockUI.h"
+#include "game/shell/LevelClockUI.h"
 
 #include "engine/content/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "game/level/GameApp.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/shell/GameApp.h"
 
 #include <algorithm>
 #include <cmath>
