@@ -41,6 +41,9 @@ std::mutex& lockObj()
 
 engine::StaticReset resetAdMgr([] { Slot::Set(nullptr); });
 
+// A back-end that has no video to play raises the manager's OnRewardError.
+[[maybe_unused]] const bool noVideoHeard = (AdSdk::SetNoVideoListener(&AdMgr::InvokeOnRewardError), true);
+
 std::string Tagged(const std::string& text) { return std::string(Const::ADFrameName) + " " + text; }
 
 const char* NameOf(Platform p)

@@ -2,7 +2,6 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Debug.h"
-#include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/ads/Notices.h"
 
@@ -28,10 +27,16 @@ bool AdSdk::Reward(long)
     return false;
 }
 
+namespace {
+void (*noVideoListener)() = nullptr;
+} // namespace
+
+void AdSdk::SetNoVideoListener(void (*listener)()) { noVideoListener = listener; }
+
 void AdSdk::NoVideo()
 {
     Notices::Show(NO_VIDEO_TEXT);
-    AdMgr::InvokeOnRewardError();
+    if (noVideoListener) noVideoListener();
 }
 
 void AdSdk::ShowBannerAd()

@@ -42,8 +42,10 @@ public:
     virtual void ShowNativeAd(NativeType kind);
     virtual void ShowInsertAD();
 
-    // Tells the player that no video is available and raises OnRewardError.
+    // Tells the player that no video is available and calls the listener the ad manager registers
+    // (it raises its OnRewardError): the back-ends know nothing of the manager above them.
     static void NoVideo();
+    static void SetNoVideoListener(void (*listener)());
 };
 
 } // namespace QZR::AdFrame

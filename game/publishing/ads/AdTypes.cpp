@@ -1,6 +1,7 @@
 #include "game/publishing/ads/AdTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "engine/core/Statics.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/ads/limit/AdLimit.h"
 #include "game/publishing/ads/AdMgr.h"
@@ -23,6 +24,18 @@
 
 using engine::TypeRegistry;
 using namespace QZR::AdFrame;
+
+namespace {
+// Every test starts with the switch policies' initial values (kept here, above the policies: the
+// policies' base knows none of them).
+engine::StaticReset resetSwitches([] {
+    TarnAdLimit::ResetStatics();
+    QuillAdLimit::ResetStatics();
+    BrioAdLimit::ResetStatics();
+    BrioOppoRpkAdLimit::ResetStatics();
+    BrioVivoRpkADLimit::ResetStatics();
+});
+} // namespace
 
 void RegisterAdTypes()
 {

@@ -4,26 +4,9 @@
 #include "engine/net/Http.h"
 #include "engine/net/Services.h"
 #include "game/publishing/ads/limit/AdLimitRecord.h"
-#include "engine/core/Statics.h"
-#include "game/publishing/ads/limit/BrioAdLimit.h"
-#include "game/publishing/ads/limit/BrioOppoRpkAdLimit.h"
-#include "game/publishing/ads/limit/BrioVivoRpkADLimit.h"
-#include "game/publishing/ads/limit/QuillAdLimit.h"
 #include "game/publishing/ads/limit/SwitchBody.h"
-#include "game/publishing/ads/limit/TarnAdLimit.h"
 
 namespace QZR::AdFrame {
-
-namespace {
-// Every test starts with the switch policies' initial values.
-engine::StaticReset resetSwitches([] {
-    TarnAdLimit::ResetStatics();
-    QuillAdLimit::ResetStatics();
-    BrioAdLimit::ResetStatics();
-    BrioOppoRpkAdLimit::ResetStatics();
-    BrioVivoRpkADLimit::ResetStatics();
-});
-} // namespace
 
 void SwitchAdLimit::OnInit(const std::shared_ptr<AdParamScriptObject>& param,
                 const std::shared_ptr<SelectedDatesScriptObject>& dates)
