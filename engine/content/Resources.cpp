@@ -28,6 +28,7 @@ struct State {
     std::unordered_map<std::type_index, Loader> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>, std::less<>> cache;
     std::unordered_map<const void*, std::string> paths;
+    uint64_t generation = 0;
 };
 
 State& S()
@@ -65,7 +66,10 @@ void Resources::ClearCache()
 {
     S().cache.clear();
     S().paths.clear();
+    ++S().generation;
 }
+
+uint64_t Resources::CacheGeneration() { return S().generation; }
 
 std::string Resources::PathOf(const void* asset)
 {

@@ -6,6 +6,7 @@
 // module; other modules teach Resources their types with RegisterLoader from their Register*Types().
 #include "engine/content/DataAsset.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,9 @@ public:
     // Resource path of a loaded asset, "" if none.
     static std::string PathOf(const void* asset);
     static void ClearCache();
+    // Counts the clears of the cache: what was loaded before a change of it may differ from what
+    // a path loads now.
+    static uint64_t CacheGeneration();
 
     // The file a resource path names for a type's extensions, "" if there is none.
     static std::string FindFile(std::string_view path, const std::vector<std::string>& extensions);

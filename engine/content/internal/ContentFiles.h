@@ -12,10 +12,16 @@
 
 namespace engine::content {
 
+struct TemplateForm;
+
 struct TemplateData {
     nlohmann::ordered_json root; // the root object of the tree
     std::string file;    // "Enemies/Melee.json", for log lines
     std::string rootName;
+    // What later instances are built from, once the first one was built from `root` without a
+    // problem (see TemplateForm.h); `formTried` after that first instance, kept or not.
+    mutable std::shared_ptr<TemplateForm> form;
+    mutable bool formTried = false;
 };
 
 // Parses a JSON file (comments allowed); on failure logs the file, line and column and gives false.

@@ -34,6 +34,7 @@ void ContentLog::Error(std::string_view message)
 
 void ContentLog::Warning(std::string_view message)
 {
+    ++warnings;
     complaints.Report(LogLevel::Warning, file.empty() ? std::string("content") : file, Where() + ": " + std::string(message));
 }
 

@@ -15,6 +15,7 @@ public:
     std::string objectPath; // path of the object in the file, e.g. "Level/Enemy"
     std::vector<std::string> fields; // e.g. {"Weapon", "damage"} or {"items", "[2]"}
     int errors = 0;
+    int warnings = 0;
     // A file with thousands of alike faults gives a handful of lines and a count.
     ComplaintCounter complaints;
 

@@ -7,6 +7,7 @@
 namespace engine::content {
 
 using json = nlohmann::ordered_json;
+using Op = FieldTape::Op;
 
 const char* KindName(const json& j)
 {
@@ -48,9 +49,10 @@ void JsonReader::WrongKind(const char* expected)
 bool JsonReader::EnterField(const char* name)
 {
     Frame& f = stack.back();
-    if (!f.node->is_object()) return false;
-    auto it = f.node->find(name);
-    if (it == f.node->end()) return false;
+    auto it = f.node->is_object() ? f.node->find(name) : f.node->end();
+    bool found = f.node->is_object() && it != f.node->end();
+    if (tape) tape->AddField(name, found);
+    if (!found) return false;
     f.seen.emplace_back(name);
     log.fields.emplace_back(name);
     stack.push_back(Frame{&*it});
@@ -67,9 +69,16 @@ void JsonReader::Value(bool& v)
 {
     if (Top().is_boolean()) v = Top().get<bool>();
     else WrongKind("true or false");
+    if (tape) tape->AddFlag(Op::Bool, v);
 }
 
 void JsonReader::Value(int& v)
+{
+    ReadInt(v);
+    if (tape) tape->AddInt(Op::Int, v);
+}
+
+void JsonReader::ReadInt(int& v)
 {
     const json& j = Top();
     if (j.is_number_integer() && !j.is_number_unsigned()) {
@@ -94,18 +103,21 @@ void JsonReader::Value(float& v)
     if (FitsFloat(Top())) v = float(Top().get<double>());
     else if (Top().is_number()) log.Error("number " + Top().dump() + " is beyond the range of a float");
     else WrongKind("a number");
+    if (tape) tape->AddFloats(Op::Float, &v, 1, 1);
 }
 
 void JsonReader::Value(std::string& v)
 {
     if (Top().is_string()) v = Top().get<std::string>();
     else WrongKind("a string");
+    if (tape) tape->AddString(v);
 }
 
 template <size_t N>
-bool JsonReader::Numbers(float (&out)[N], const char* const (&keys)[N], const char* expected)
+bool JsonReader::Numbers(float (&out)[N], const char* const (&keys)[N], const char* expected, uint8_t& mask)
 {
     const json& j = Top();
+    mask = 0;
     if (j.is_array() && j.size() == N) {
         for (size_t i = 0; i < N; ++i)
             if (!FitsFloat(j[i])) {
@@ -113,6 +125,7 @@ bool JsonReader::Numbers(float (&out)[N], const char* const (&keys)[N], const ch
                 return false;
             }
         for (size_t i = 0; i < N; ++i) out[i] = float(j[i].get<double>());
+        mask = uint8_t((1u << N) - 1);
         return true;
     }
     if (j.is_object()) {
@@ -127,7 +140,9 @@ bool JsonReader::Numbers(float (&out)[N], const char* const (&keys)[N], const ch
         }
         for (size_t i = 0; i < N; ++i) {
             auto it = j.find(keys[i]);
-            if (it != j.end()) out[i] = float(it->template get<double>());
+            if (it == j.end()) continue;
+            out[i] = float(it->template get<double>());
+            mask |= uint8_t(1u << i);
         }
         return true;
     }
@@ -139,51 +154,72 @@ void JsonReader::Value(Vector2& v)
 {
     float a[2] = {v.x, v.y};
     static const char* const k[2] = {"x", "y"};
-    if (Numbers(a, k, "a list of 2 numbers")) v = {a[0], a[1]};
+    uint8_t mask;
+    if (Numbers(a, k, "a list of 2 numbers", mask)) v = {a[0], a[1]};
+    if (tape) tape->AddFloats(Op::Vector2, a, 2, mask);
 }
 
 void JsonReader::Value(Vector3& v)
 {
     float a[3] = {v.x, v.y, v.z};
     static const char* const k[3] = {"x", "y", "z"};
-    if (Numbers(a, k, "a list of 3 numbers")) v = {a[0], a[1], a[2]};
+    uint8_t mask;
+    if (Numbers(a, k, "a list of 3 numbers", mask)) v = {a[0], a[1], a[2]};
+    if (tape) tape->AddFloats(Op::Vector3, a, 3, mask);
 }
 
 void JsonReader::Value(Vector4& v)
 {
     float a[4] = {v.x, v.y, v.z, v.w};
     static const char* const k[4] = {"x", "y", "z", "w"};
-    if (Numbers(a, k, "a list of 4 numbers")) v = {a[0], a[1], a[2], a[3]};
+    uint8_t mask;
+    if (Numbers(a, k, "a list of 4 numbers", mask)) v = {a[0], a[1], a[2], a[3]};
+    if (tape) tape->AddFloats(Op::Vector4, a, 4, mask);
 }
 
 void JsonReader::Value(Color& v)
 {
+    uint8_t mask = ReadColor(v);
+    if (tape) {
+        float a[4] = {v.r, v.g, v.b, v.a};
+        tape->AddFloats(Op::Color, a, 4, mask);
+    }
+}
+
+uint8_t JsonReader::ReadColor(Color& v)
+{
     const json& j = Top();
     if (j.is_string()) {
         Color c;
-        if (Color::FromHex(j.get_ref<const std::string&>().c_str(), c)) v = c;
-        else WrongKind("a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        return;
+        if (!Color::FromHex(j.get_ref<const std::string&>().c_str(), c)) {
+            WrongKind("a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+            return 0;
+        }
+        v = c;
+        return 0xF;
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float a[4] = {v.r, v.g, v.b, 1.f};
         for (size_t i = 0; i < j.size(); ++i) {
             if (!FitsFloat(j[i])) {
                 WrongKind("a colour [r, g, b] or [r, g, b, a]");
-                return;
+                return 0;
             }
             a[i] = float(j[i].get<double>());
         }
         v = {a[0], a[1], a[2], a[3]};
-        return;
+        return 0xF; // [r, g, b] is opaque whatever the colour was
     }
     if (j.is_object()) {
         float a[4] = {v.r, v.g, v.b, v.a};
         static const char* const k[4] = {"r", "g", "b", "a"};
-        if (Numbers(a, k, "a colour [r, g, b] or [r, g, b, a]")) v = {a[0], a[1], a[2], a[3]};
-        return;
+        uint8_t mask;
+        if (!Numbers(a, k, "a colour [r, g, b] or [r, g, b, a]", mask)) return 0;
+        v = {a[0], a[1], a[2], a[3]};
+        return mask;
     }
     WrongKind("a colour [r, g, b, a] or \"#RRGGBBAA\"");
+    return 0;
 }
 
 void JsonReader::Value(Quaternion& v)
@@ -192,10 +228,25 @@ void JsonReader::Value(Quaternion& v)
     Vector3 e = v.EulerAngles();
     float a[3] = {e.x, e.y, e.z};
     static const char* const k[3] = {"x", "y", "z"};
-    if (Numbers(a, k, "Euler angles [x, y, z]")) v = Quaternion::Euler(a[0], a[1], a[2]);
+    uint8_t mask;
+    if (Numbers(a, k, "Euler angles [x, y, z]", mask)) v = Quaternion::Euler(a[0], a[1], a[2]);
+    if (!tape) return;
+    if (mask == 0x7) {
+        // All three angles: the rotation itself, so an instance converts nothing.
+        float q[4] = {v.x, v.y, v.z, v.w};
+        tape->AddFloats(Op::Quaternion, q, 4, FieldTape::FULL_ROTATION);
+    } else {
+        tape->AddFloats(Op::Quaternion, a, 3, mask);
+    }
 }
 
 void JsonReader::EnumValue(int& v, const EnumNames& names)
+{
+    ReadEnum(v, names);
+    if (tape) tape->AddInt(Op::Enum, v);
+}
+
+void JsonReader::ReadEnum(int& v, const EnumNames& names)
 {
     const json& j = Top();
     if (j.is_string()) {
@@ -212,7 +263,7 @@ void JsonReader::EnumValue(int& v, const EnumNames& names)
     }
     if (j.is_number_integer()) {
         int x = v;
-        Value(x);
+        ReadInt(x);
         // A number names a value only when the kind has it; otherwise the default stays.
         bool known = names.entries.empty();
         for (const auto& e : names.entries) known = known || e.second == x;
@@ -228,16 +279,22 @@ void JsonReader::EnumValue(int& v, const EnumNames& names)
 size_t JsonReader::BeginList(size_t currentSize)
 {
     Frame& f = stack.back();
-    if (f.node->is_array()) return f.node->size();
+    if (f.node->is_array()) {
+        if (tape) tape->AddCount(uint32_t(f.node->size()));
+        return f.node->size();
+    }
     WrongKind("a list");
     f.valid = false;
+    if (tape) tape->AddCount(uint32_t(currentSize));
     return currentSize;
 }
 
 bool JsonReader::EnterElement(size_t i)
 {
     Frame& f = stack.back();
-    if (!f.valid || i >= f.node->size()) return false;
+    bool there = f.valid && i < f.node->size();
+    if (tape) tape->AddFlag(Op::Element, there);
+    if (!there) return false;
     const json* e = &(*f.node)[i];
     log.fields.push_back("[" + std::to_string(i) + "]");
     stack.push_back(Frame{e});
@@ -254,9 +311,10 @@ void JsonReader::EndList() {}
 
 bool JsonReader::BeginRecord()
 {
-    if (Top().is_object()) return true;
-    WrongKind("an object");
-    return false;
+    bool record = Top().is_object();
+    if (tape) tape->AddFlag(Op::Record, record);
+    if (!record) WrongKind("an object");
+    return record;
 }
 
 void JsonReader::EndRecord() { FinishRecord({}); }
@@ -284,6 +342,7 @@ void JsonReader::ObjectRef(ObjectId current, const char* typeName, Object* (*pic
 {
     const json& j = Top();
     if (j.is_null()) {
+        if (tape) tape->Add(Op::ObjectRef).name = typeName;
         assign(ObjectId{});
         return;
     }
@@ -302,6 +361,13 @@ void JsonReader::ObjectRef(ObjectId current, const char* typeName, Object* (*pic
                     return;
                 }
                 p.component = comp->get<std::string>();
+            }
+            if (tape) {
+                FieldTape::Step& s = tape->Add(Op::ObjectRef);
+                s.name = typeName;
+                s.present = true;
+                s.index = uint32_t(tape->refs.size());
+                tape->refs.push_back({p.path, p.component, p.where});
             }
             refs->AddRef(std::move(p));
             return;
@@ -322,8 +388,12 @@ void JsonReader::ObjectRef(ObjectId current, const char* typeName, Object* (*pic
 void JsonReader::AssetRef(std::shared_ptr<void>& asset, const std::type_info& type, AssetLoadFn load)
 {
     const json& j = Top();
-    if (j.is_null()) {
+    auto none = [&] {
+        if (tape) tape->Add(Op::AssetRef);
         asset.reset();
+    };
+    if (j.is_null()) {
+        none();
         return;
     }
     if (j.is_object()) {
@@ -331,12 +401,21 @@ void JsonReader::AssetRef(std::shared_ptr<void>& asset, const std::type_info& ty
         if (a != j.end() && a->is_string()) {
             std::string path = a->get<std::string>();
             std::shared_ptr<void> loaded = load(path);
-            if (!loaded) log.Error("asset \"" + path + "\" could not be loaded as " + DemangledTypeName(type.name()));
-            else asset = std::move(loaded);
+            if (!loaded) {
+                log.Error("asset \"" + path + "\" could not be loaded as " + DemangledTypeName(type.name()));
+                return;
+            }
+            if (tape) {
+                FieldTape::Step& s = tape->Add(Op::AssetRef);
+                s.present = true;
+                s.index = uint32_t(tape->assets.size());
+                tape->assets.push_back({loaded, &type});
+            }
+            asset = std::move(loaded);
             return;
         }
         if (a != j.end() && a->is_null()) {
-            asset.reset();
+            none();
             return;
         }
         auto slot = j.find("asset#");

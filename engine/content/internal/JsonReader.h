@@ -4,6 +4,7 @@
 // sees nlohmann-json).
 #include "engine/content/Fields.h"
 #include "engine/content/internal/ContentLog.h"
+#include "engine/content/internal/FieldTape.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,10 @@ public:
     // `refs` takes object references (null: they are not allowed, e.g. in data assets);
     // `clone` allows the internal forms written for clones.
     JsonReader(const nlohmann::ordered_json& node, ContentLog& log, RefSink* refs, const CloneTable* clone = nullptr);
+
+    // Records every call and its outcome on `tape` as it reads (null: none); for a tape to play
+    // back the same fields, the reader is used for one ReadObject.
+    void Record(FieldTape* t) { tape = t; }
 
     bool IsReading() const override { return true; }
     int ErrorCount() const override { return log.errors; }
@@ -82,14 +87,19 @@ private:
     };
     const nlohmann::ordered_json& Top() const { return *stack.back().node; }
     void WrongKind(const char* expected);
+    // `mask` gets a bit per member authored (all of them for a list).
     template <size_t N>
-    bool Numbers(float (&out)[N], const char* const (&keys)[N], const char* expected);
+    bool Numbers(float (&out)[N], const char* const (&keys)[N], const char* expected, uint8_t& mask);
+    void ReadInt(int& v);
+    uint8_t ReadColor(Color& v); // the members authored, as Numbers' mask
+    void ReadEnum(int& v, const EnumNames& names);
     void FinishRecord(std::initializer_list<std::string_view> ignored);
 
     std::vector<Frame> stack;
     ContentLog& log;
     RefSink* refs;
     const CloneTable* clone;
+    FieldTape* tape = nullptr;
 };
 
 // "a number", "a string", ... for log lines.

@@ -3,6 +3,7 @@
 #include "engine/content/ObjectBlocks.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/content/internal/FieldTapeReader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -45,12 +46,46 @@ void TreeBuilder::AddRef(PendingRef ref) { scopes.back()->refs.push_back(std::mo
 
 GameObject* TreeBuilder::BuildTemplate(const Template& tpl, Transform* parent)
 {
+    const TemplateData& data = tpl.Data();
     Scope scope;
-    scope.log.file = tpl.Data().file;
+    scope.log.file = data.file;
     scopes.push_back(&scope);
     templateStack.push_back(tpl.Path());
-    GameObject* go = BuildNode(tpl.Data().root, parent, "");
-    Resolve(scope);
+    uint64_t generation = Resources::CacheGeneration();
+    if (data.form && data.form->generation != generation) {
+        data.form.reset();
+        data.formTried = false;
+    }
+    GameObject* go = nullptr;
+    if (useForms && data.form) {
+        // Held here: a form found stale is dropped from the template while this instance still plays it.
+        std::shared_ptr<TemplateForm> form = data.form;
+        TemplateForm* outer = std::exchange(playing, form.get());
+        try {
+            go = PlayNode(form->root, parent, "");
+        } catch (...) {
+            playing = outer;
+            throw;
+        }
+        playing = outer;
+        Resolve(scope);
+        if (form->stale) {
+            data.form.reset();
+            Debug::Log("Templates: " + data.file + " reads its fields otherwise than on its first instance; it is read from its file from now on");
+        }
+    } else if (useForms && !clone && !data.formTried) {
+        data.formTried = true;
+        auto form = std::make_shared<TemplateForm>();
+        go = BuildNode(data.root, parent, "", &form->root);
+        Resolve(scope);
+        if (go && scope.log.errors == 0 && scope.log.warnings == 0) {
+            form->generation = generation;
+            data.form = std::move(form);
+        }
+    } else {
+        go = BuildNode(data.root, parent, "");
+        Resolve(scope);
+    }
     templateStack.pop_back();
     scopes.pop_back();
     errors += scope.log.errors;
@@ -96,7 +131,7 @@ void TreeBuilder::ApplyDeferredActivations()
     }
 }
 
-GameObject* TreeBuilder::BuildNode(const json& node, Transform* parent, const std::string& parentPath)
+GameObject* TreeBuilder::BuildNode(const json& node, Transform* parent, const std::string& parentPath, FormNode* rec)
 {
     ContentLog& log = Log();
     LogPlace place(log);
@@ -125,8 +160,7 @@ GameObject* TreeBuilder::BuildNode(const json& node, Transform* parent, const st
             return nullptr;
         }
         std::string path = tplKey->get<std::string>();
-        bool cycle = std::find(templateStack.begin(), templateStack.end(), path) != templateStack.end() ||
-                     templateStack.size() >= MAX_TEMPLATE_DEPTH;
+        bool cycle = IsCycle(path);
         std::shared_ptr<Template> tpl = Resources::Load<Template>(path);
         // An unnamed instance goes by its template's root name (or the template's file name).
         if (name.empty()) name = tpl ? tpl->Name() : path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
@@ -134,9 +168,7 @@ GameObject* TreeBuilder::BuildNode(const json& node, Transform* parent, const st
         log.objectPath = objectPath;
         log.fields = {"template"};
         if (cycle) {
-            std::string chain;
-            for (auto& t : templateStack) chain += t + " -> ";
-            log.Error("template cycle: " + chain + path + " (instance skipped)");
+            ReportCycle(path);
             return nullptr;
         }
         if (!tpl) {
@@ -144,22 +176,32 @@ GameObject* TreeBuilder::BuildNode(const json& node, Transform* parent, const st
             return nullptr;
         }
         log.fields.clear();
+        if (rec) {
+            rec->name = name;
+            rec->objectPath = objectPath;
+            rec->templatePath = path;
+            rec->nested = tpl;
+        }
         go = BuildTemplate(*tpl, parent);
         if (!go) return nullptr;
         log.objectPath = objectPath;
-        ApplyObject(node, go, true, objectPath);
+        ApplyObject(node, go, true, objectPath, rec);
     } else {
         if (name.empty()) name = "GameObject";
         std::string objectPath = parentPath.empty() ? name : parentPath + "/" + name;
         log.objectPath = objectPath;
+        if (rec) {
+            rec->name = name;
+            rec->objectPath = objectPath;
+        }
         go = GameObject::Create(name, parent);
-        ApplyObject(node, go, false, objectPath);
+        ApplyObject(node, go, false, objectPath, rec);
     }
     if (parentPath.empty()) scopes.back()->roots.emplace_back(go->name, go->Id());
     return go;
 }
 
-void TreeBuilder::ApplyObject(const json& node, GameObject* go, bool instance, const std::string& objectPath)
+void TreeBuilder::ApplyObject(const json& node, GameObject* go, bool instance, const std::string& objectPath, FormNode* rec)
 {
     ContentLog& log = Log();
     auto field = [&](const char* key) -> const json* {
@@ -173,12 +215,16 @@ void TreeBuilder::ApplyObject(const json& node, GameObject* go, bool instance, c
     };
 
     if (const json* j = field("name")) {
-        if (j->is_string()) go->name = j->get<std::string>();
-        else wrong("name", std::string("expected a string, got ") + KindName(*j));
+        if (j->is_string()) {
+            go->name = j->get<std::string>();
+            if (rec) rec->rename = go->name;
+        } else wrong("name", std::string("expected a string, got ") + KindName(*j));
     }
     if (const json* j = field("tag")) {
-        if (j->is_string()) go->tag = j->get<std::string>();
-        else wrong("tag", std::string("expected a string, got ") + KindName(*j));
+        if (j->is_string()) {
+            go->tag = j->get<std::string>();
+            if (rec) rec->tag = go->tag;
+        } else wrong("tag", std::string("expected a string, got ") + KindName(*j));
     }
     if (const json* j = field("layer")) {
         if (j->is_string()) {
@@ -190,6 +236,7 @@ void TreeBuilder::ApplyObject(const json& node, GameObject* go, bool instance, c
         } else {
             wrong("layer", "expected a layer name or a number 0..31, got " + (j->is_primitive() ? j->dump() : std::string(KindName(*j))));
         }
+        if (rec) rec->layer = go->layer;
     }
     if (const json* j = field("transform")) {
         Transform* t = go->transform();
@@ -197,6 +244,11 @@ void TreeBuilder::ApplyObject(const json& node, GameObject* go, bool instance, c
         LogPlace place(log);
         log.fields = {"transform"};
         JsonReader reader(*j, log, this, clone);
+        if (rec) {
+            rec->hasTransform = true;
+            rec->transformNode = j;
+            reader.Record(&rec->transform);
+        }
         reader.ReadObject([&](Fields& f) { p.Reflect(f); });
         t->SetLocalPosition(p.position);
         t->SetLocalRotation(p.rotation);
@@ -208,22 +260,30 @@ void TreeBuilder::ApplyObject(const json& node, GameObject* go, bool instance, c
         LogPlace place(log);
         log.fields = {block.key};
         JsonReader reader(*j, log, this, clone);
+        if (rec) {
+            FormBlock& b = rec->blocks.emplace_back();
+            b.key = block.key;
+            b.reflect = block.reflect;
+            b.node = j;
+            reader.Record(&b.fields);
+        }
         try {
             reader.ReadObject([&](Fields& f) { block.reflect(go, f); });
         } catch (const std::exception& e) {
             log.Error(std::string("loading failed: ") + e.what());
         }
     }
-    if (const json* j = field("components")) ApplyComponents(*j, go, instance);
+    if (const json* j = field("components")) ApplyComponents(*j, go, instance, rec);
     if (const json* j = field("children")) {
         if (!j->is_array()) wrong("children", std::string("expected a list of objects, got ") + KindName(*j));
         else
-            for (const json& child : *j) BuildNode(child, go->transform(), objectPath);
+            for (const json& child : *j) BuildNode(child, go->transform(), objectPath, rec ? &rec->children.emplace_back() : nullptr);
     }
     if (const json* j = field("active")) {
         if (!j->is_boolean()) wrong("active", std::string("expected true or false, got ") + KindName(*j));
         else if (!j->get<bool>()) go->SetActive(false);
         else if (!go->activeSelf()) deferredActive.push_back(go->Id());
+        if (rec && j->is_boolean()) rec->active = j->get<bool>() ? 1 : 0;
     }
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
@@ -237,7 +297,7 @@ void TreeBuilder::ApplyObject(const json& node, GameObject* go, bool instance, c
     }
 }
 
-void TreeBuilder::ApplyComponents(const json& list, GameObject* go, bool instance)
+void TreeBuilder::ApplyComponents(const json& list, GameObject* go, bool instance, FormNode* rec)
 {
     ContentLog& log = Log();
     LogPlace place(log);
@@ -285,6 +345,13 @@ void TreeBuilder::ApplyComponents(const json& list, GameObject* go, bool instanc
             if (!c) continue;
         }
         log.fields = {typeName};
+        FormComponent* fc = nullptr;
+        if (rec) {
+            fc = &rec->components.emplace_back();
+            fc->type = typeName;
+            fc->factory = TypeRegistry::FindComponent(typeName);
+            fc->entry = &entry;
+        }
         if (auto en = entry.find("enabled"); en != entry.end()) {
             if (!en->is_boolean()) {
                 LogPlace p(log);
@@ -295,13 +362,163 @@ void TreeBuilder::ApplyComponents(const json& list, GameObject* go, bool instanc
             } else if (!c->enabled()) {
                 deferredActive.push_back(c->Id());
             }
+            if (fc && en->is_boolean()) fc->enabled = en->get<bool>() ? 1 : 0;
         }
         JsonReader reader(entry, log, this, clone);
+        if (fc) reader.Record(&fc->fields);
         try {
             reader.ReadObject([&](Fields& f) { c->Reflect(f); }, {"type", "enabled"});
         } catch (const std::exception& e) {
             log.Error(std::string("loading failed: ") + e.what());
         }
+    }
+}
+
+bool TreeBuilder::IsCycle(const std::string& path) const
+{
+    return std::find(templateStack.begin(), templateStack.end(), path) != templateStack.end() ||
+           templateStack.size() >= MAX_TEMPLATE_DEPTH;
+}
+
+void TreeBuilder::ReportCycle(const std::string& path)
+{
+    std::string chain;
+    for (auto& t : templateStack) chain += t + " -> ";
+    Log().Error("template cycle: " + chain + path + " (instance skipped)");
+}
+
+GameObject* TreeBuilder::PlayNode(const FormNode& n, Transform* parent, const std::string& parentPath)
+{
+    DepthGuard guard(depth);
+    if (depth > MAX_OBJECT_DEPTH) {
+        ContentLog& log = Log();
+        LogPlace place(log);
+        log.objectPath = parentPath;
+        log.Error("objects are nested more than " + std::to_string(MAX_OBJECT_DEPTH) + " deep (the rest is skipped)");
+        return nullptr;
+    }
+    GameObject* go = nullptr;
+    if (!n.templatePath.empty()) {
+        std::shared_ptr<Template> tpl = n.nested.lock();
+        if (!tpl) tpl = Resources::Load<Template>(n.templatePath);
+        if (IsCycle(n.templatePath) || !tpl) {
+            ContentLog& log = Log();
+            LogPlace place(log);
+            log.objectPath = n.objectPath;
+            log.fields = {"template"};
+            if (tpl) ReportCycle(n.templatePath);
+            else log.Error("template \"" + n.templatePath + "\" could not be loaded (instance skipped)");
+            return nullptr;
+        }
+        go = BuildTemplate(*tpl, parent);
+        if (!go) return nullptr;
+        PlayObject(n, go, true);
+    } else {
+        go = GameObject::Create(n.name, parent);
+        PlayObject(n, go, false);
+    }
+    if (parentPath.empty()) scopes.back()->roots.emplace_back(go->name, go->Id());
+    return go;
+}
+
+template <class F>
+void TreeBuilder::PlayFields(const FieldTape& tape, const json* node, std::initializer_list<std::string_view> ignored,
+                             const std::string& objectPath, const std::string& field, bool catchFaults, F&& reflect)
+{
+    // The log's place is set only where a line may be written: a sound template logs nothing.
+    auto read = [&] {
+        std::vector<PendingRef> refs;
+        FieldTapeReader reader(tape, refs);
+        try {
+            reader.ReadObject(reflect);
+        } catch (...) {
+            // As from the file: what was read before the fault stays, references too.
+            for (PendingRef& r : refs) AddRef(std::move(r));
+            throw;
+        }
+        if (reader.Fits()) {
+            for (PendingRef& r : refs) AddRef(std::move(r));
+            return;
+        }
+        playing->stale = true;
+        ContentLog& log = Log();
+        LogPlace restore(log);
+        log.objectPath = objectPath;
+        log.fields = {field};
+        JsonReader again(*node, log, this, clone);
+        again.ReadObject(reflect, ignored);
+    };
+    if (!catchFaults) return read();
+    try {
+        read();
+    } catch (const std::exception& e) {
+        ContentLog& log = Log();
+        LogPlace restore(log);
+        log.objectPath = objectPath;
+        log.fields = {field};
+        log.Error(std::string("loading failed: ") + e.what());
+    }
+}
+
+void TreeBuilder::PlayObject(const FormNode& n, GameObject* go, bool instance)
+{
+    if (n.rename) go->name = *n.rename;
+    if (n.tag) go->tag = *n.tag;
+    if (n.layer >= 0) go->layer = n.layer;
+    if (n.hasTransform) {
+        static const std::string TRANSFORM = "transform";
+        Transform* t = go->transform();
+        Placement p{t->GetLocalPosition(), t->GetLocalRotation(), t->GetLocalScale()};
+        PlayFields(n.transform, n.transformNode, {}, n.objectPath, TRANSFORM, false, [&](Fields& f) { p.Reflect(f); });
+        t->SetLocalPosition(p.position);
+        t->SetLocalRotation(p.rotation);
+        t->SetLocalScale(p.scale);
+    }
+    for (const FormBlock& block : n.blocks)
+        PlayFields(block.fields, block.node, {}, n.objectPath, block.key, true, [&](Fields& f) { block.reflect(go, f); });
+    PlayComponents(n, go, instance);
+    for (const FormNode& child : n.children) PlayNode(child, go->transform(), n.objectPath);
+    if (n.active == 0) go->SetActive(false);
+    else if (n.active == 1 && !go->activeSelf()) deferredActive.push_back(go->Id());
+}
+
+void TreeBuilder::PlayComponents(const FormNode& n, GameObject* go, bool instance)
+{
+    std::vector<Component*> overridden;
+    for (size_t i = 0; i < n.components.size(); ++i) {
+        const FormComponent& fc = n.components[i];
+        Component* c = nullptr;
+        if (instance) {
+            for (Component* existing : go->Components())
+                if (fc.type == existing->TypeName() &&
+                    std::find(overridden.begin(), overridden.end(), existing) == overridden.end()) {
+                    c = existing;
+                    overridden.push_back(c);
+                    break;
+                }
+        }
+        if (!c) {
+            auto fail = [&](const std::string& message) {
+                ContentLog& log = Log();
+                LogPlace restore(log);
+                log.objectPath = n.objectPath;
+                log.fields = {"components", "[" + std::to_string(i) + "]"};
+                log.Error(message);
+            };
+            if (!fc.factory) {
+                fail("unknown component type \"" + fc.type + "\" (skipped)");
+                continue;
+            }
+            try {
+                c = (*fc.factory)(go);
+            } catch (const std::exception& e) {
+                fail("creating \"" + fc.type + "\" failed: " + e.what());
+            }
+            if (!c) continue;
+        }
+        if (fc.enabled == 0) c->SetEnabled(false);
+        else if (fc.enabled == 1 && !c->enabled()) deferredActive.push_back(c->Id());
+        PlayFields(fc.fields, fc.entry, {"type", "enabled"}, n.objectPath, fc.type, true, [&](Fields& f) { c->Reflect(f); });
     }
 }
 

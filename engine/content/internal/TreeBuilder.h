@@ -2,10 +2,12 @@
 // Builds object trees from JSON (scenes, templates, clones): objects, their transforms, blocks,
 // components with their fields, children and nested template instances; then resolves the
 // references of each file to the objects just made. Callers wrap it in World::BeginConstruction /
-// EndConstruction so Awake and OnEnable see the finished tree. Engine-internal.
+// EndConstruction so Awake and OnEnable see the finished tree. A template is built from its JSON
+// the first time and from its TemplateForm after that. Engine-internal.
 #include "engine/content/Template.h"
 #include "engine/content/internal/ContentFiles.h"
 #include "engine/content/internal/JsonReader.h"
+#include "engine/content/internal/TemplateForm.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,9 @@ namespace engine::content {
 class TreeBuilder final : public RefSink {
 public:
     explicit TreeBuilder(const CloneTable* clone = nullptr) : clone(clone) {}
+
+    // False: every template is built from its JSON, and no form is recorded (to compare the two).
+    void SetUseForms(bool use) { useForms = use; }
 
     // One instance of a template under `parent` (the scene root when null); null on failure.
     GameObject* BuildTemplate(const Template& tpl, Transform* parent);
@@ -41,10 +46,25 @@ private:
         std::vector<PendingRef> refs;
     };
 
-    GameObject* BuildNode(const nlohmann::ordered_json& node, Transform* parent, const std::string& parentPath);
-    GameObject* BuildInstance(const nlohmann::ordered_json& node, Transform* parent, const std::string& objectPath);
-    void ApplyObject(const nlohmann::ordered_json& node, GameObject* go, bool instance, const std::string& objectPath);
-    void ApplyComponents(const nlohmann::ordered_json& list, GameObject* go, bool instance);
+    // `rec`, when given, gets what was built, for the template's form.
+    GameObject* BuildNode(const nlohmann::ordered_json& node, Transform* parent, const std::string& parentPath,
+                          FormNode* rec = nullptr);
+    void ApplyObject(const nlohmann::ordered_json& node, GameObject* go, bool instance, const std::string& objectPath,
+                     FormNode* rec);
+    void ApplyComponents(const nlohmann::ordered_json& list, GameObject* go, bool instance, FormNode* rec);
+    // The same from a form: the checks that depend on where the instance is built (nesting depth,
+    // template cycles) are made again, with the same log lines.
+    GameObject* PlayNode(const FormNode& n, Transform* parent, const std::string& parentPath);
+    void PlayObject(const FormNode& n, GameObject* go, bool instance);
+    void PlayComponents(const FormNode& n, GameObject* go, bool instance);
+    // Plays `tape` into `reflect`; one that does not fit reads `node` instead and marks the form
+    // stale. `catchFaults`: an exception of Reflect is logged at the object and field given.
+    template <class F>
+    void PlayFields(const FieldTape& tape, const nlohmann::ordered_json* node, std::initializer_list<std::string_view> ignored,
+                    const std::string& objectPath, const std::string& field, bool catchFaults, F&& reflect);
+    // A template cycle or too deep a chain of them at `path`, given the templates being built.
+    bool IsCycle(const std::string& path) const;
+    void ReportCycle(const std::string& path);
     void Resolve(Scope& scope);
     GameObject* FindPath(const Scope& scope, const std::string& path) const;
     ContentLog& Log() { return scopes.back()->log; }
@@ -55,6 +75,8 @@ private:
     std::vector<ObjectId> deferredActive;
     int depth = 0; // objects being built, outermost first
     int errors = 0;
+    bool useForms = true;
+    TemplateForm* playing = nullptr; // the form of the innermost template built from one
 };
 
 } // namespace engine::content
