@@ -306,18 +306,23 @@ private:
             const Vector2 &up = w.src->uv[p], &uq = w.src->uv[q];
             uvf = up + (uq - up) * float(t);
         }
-        SliceWork::Cut c;
-        c.a = a;
-        c.b = b;
+        uint32_t outs[2];
         for (int k = 0; k < 2; ++k) {
             Mesh& m = *w.piece[k];
-            c.out[k] = uint32_t(m.vertices.size());
+            outs[k] = uint32_t(m.vertices.size());
             m.vertices.push_back(xf);
             if (w.hasNormals) m.normals.push_back(nf);
             if (w.hasUv) m.uv.push_back(uvf);
         }
-        c.geo = w.GeoAt(xf);
-        w.cuts.push_back(c);
+        const uint32_t geo = w.GeoAt(xf);
+        // Filled in place, field by field: a copy built on the stack first is read back wider
+        // than it was written, which stalls.
+        SliceWork::Cut& c = w.cuts.emplace_back();
+        c.a = a;
+        c.b = b;
+        c.out[0] = outs[0];
+        c.out[1] = outs[1];
+        c.geo = geo;
         return fresh;
     }
 

@@ -110,14 +110,15 @@ struct SliceWork {
         const uint32_t fresh = uint32_t(geos.size());
         uint32_t found = geoTable.FindOrInsert(h, fresh, [&](uint32_t g) { return std::memcmp(geos[g].key, key, sizeof key) == 0; });
         if (found != NONE) return found;
-        Geo g;
-        std::memcpy(g.key, key, sizeof key);
-        g.p = D3{pos.x, pos.y, pos.z};
-        const D3 r{g.p.x - origin.x, g.p.y - origin.y, g.p.z - origin.z};
+        // Filled in place (a copy built on the stack is read back wider than it was written).
+        const D3 p{pos.x, pos.y, pos.z};
+        const D3 r{p.x - origin.x, p.y - origin.y, p.z - origin.z};
+        Geo& g = geos.emplace_back();
+        g.key[0] = key[0], g.key[1] = key[1], g.key[2] = key[2];
+        g.p = p;
         g.u = r.x * axisU.x + r.y * axisU.y + r.z * axisU.z;
         g.v = r.x * axisV.x + r.y * axisV.y + r.z * axisV.z;
         g.cap[0] = g.cap[1] = NONE;
-        geos.push_back(g);
         return fresh;
     }
 };
