@@ -2,6 +2,12 @@
 
 namespace engine::slicing {
 
+namespace {
+// From this many rings (an outline and its holes) on, the sweep is tried first: the ear clipper's
+// cost grows with the holes, the sweep's only with the points.
+constexpr size_t SWEEP_MIN_RINGS = 8;
+} // namespace
+
 void CapBuilder::Build(SliceWork& w, const OutlineLoops& loops, int k, int capIndex)
 {
     Mesh& m = *w.piece[k];
@@ -42,6 +48,9 @@ void CapBuilder::Triangulate(const SliceWork& w, const OutlineLoops& loops, size
     if (!orphan)
         for (uint32_t c = loops.childStart[outer]; c < loops.childStart[outer + 1]; ++c) addRing(loops.children[c]);
     capTris.clear();
+    if (ringStarts.size() >= SWEEP_MIN_RINGS &&
+        sweep.Triangulate(ringPts.data(), ringPts.size(), ringStarts.data(), ringStarts.size(), capTris, w.noise))
+        return;
     triangulator.Triangulate(ringPts.data(), ringPts.size(), ringStarts.data(), ringStarts.size(), capTris, w.noise, ringGeo.data());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/slicing/PolygonTriangulator.h"
 #include "engine/slicing/internal/OutlineLoops.h"
 #include "engine/slicing/internal/SliceWork.h"
+#include "engine/slicing/internal/SweepTriangulator.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,7 @@ private:
     Vector2 CapUv(double u, double v) const;
 
     PolygonTriangulator triangulator;
+    SweepTriangulator sweep; // for outlines with many holes; the ear clipper takes what it gives up
     std::vector<Point2d> ringPts;
     std::vector<uint32_t> ringStarts, ringGeo, capTris, orphanVerts;
     Vector3 capNormal;

@@ -57,6 +57,18 @@ PlaneSpec PlaneOfTriangle(const Mesh& m, size_t t)
 
 const Vector3 FAR_OFFSET{1000.f, -500.f, 2000.f};
 
+// A square of cells x cells with a hole at every odd row and column.
+std::vector<std::string> CheeseRows(int cells)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < cells; ++r) {
+        std::string row(size_t(cells), '#');
+        for (int c = 1; c < cells - 1 && r % 2 == 1 && r < cells - 1; c += 2) row[size_t(c)] = '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 std::vector<MeshCase> Meshes()
 {
     auto cShape = [] { return ExtrudeCells({"###", "#..", "###"}, 1.f); };
@@ -71,6 +83,9 @@ std::vector<MeshCase> Meshes()
         {"CPrism", cShape, true, {0, 0, 1}, 7.0, {{1, 1, 0}, {1, 1, 0}}, {{0, 2, 0}, {0, 1, 0}}, true, {}},
         {"BoxWithHole", [] { return ExtrudeCells({"###", "#.#", "###"}, 1.f); }, true, {0, 0, 1}, 8.0,
          {{1, 1, 0}, {1, 1, 0}}, {{1, 0, 0}, {1, 0, 0}}, true, {}},
+        // Sixteen holes in rows: every hole corner of a row on one line, sections of many rings.
+        {"Cheese", [] { return ExtrudeCells(CheeseRows(9), 1.f); }, true, {0, 0, 1}, 65.0, {{1, 1, 0}, {1, 1, 0}},
+         {{1, 0, 0}, {1, 0, 0}}, true, {}},
         {"TwoBoxes", [] { return ExtrudeCells({"#.#"}, 1.f); }, true, {0, 1, 0}, 2.0, {{1, 0, 0}, {1, 1, 0}},
          {{0, 1, 0}, {0, 1, 0}}, false, {}},
         {"Sheet", [] { return Sheet(2.f, 4); }, false, {1, 0, 0.3f}, 0, {{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {0, 1, 0}}, false, {}},
@@ -242,6 +257,30 @@ TEST(MeshSlicer, ConcaveSectionIsNotFilledToItsConvexHull)
     // The mouth of the C is outside the section.
     EXPECT_FALSE(CapCovers(*hull->lowerMesh, hull->capSubMesh, Vector3{2.f, 1.5f, 0.5f}, Vector3::forward()));
     EXPECT_TRUE(CapCovers(*hull->lowerMesh, hull->capSubMesh, Vector3{0.5f, 1.5f, 0.5f}, Vector3::forward()));
+}
+
+// Sections with dozens of holes whose corners line up along rows, a little off their lines as a
+// tilted plane leaves them: every piece closed, nothing lost, no sliver in the cap.
+TEST(MeshSlicer, ManyHoledSectionsCloseAtEveryTilt)
+{
+    const Mesh block = ExtrudeCells(CheeseRows(13), 4.f);
+    const Vector3 centre = block.bounds.center;
+    const double volume = MeshVolume(block, centre);
+    MeshSlicer slicer;
+    for (float tx : {0.f, 0.013f, -0.07f, 0.15f})
+        for (float ty : {0.f, 0.021f, -0.11f}) {
+            SCOPED_TRACE(::testing::Message() << "tilt " << tx << ", " << ty);
+            const Plane plane(Vector3{tx, ty, 1.f}.Normalized(), Vector3{6.5f, 6.5f, 2.f});
+            auto hull = slicer.Slice(block, plane);
+            ASSERT_TRUE(hull);
+            CheckPiece(*hull->upperMesh, block, hull->capSubMesh, plane, true, 1e-4);
+            CheckPiece(*hull->lowerMesh, block, hull->capSubMesh, plane, false, 1e-4);
+            EXPECT_TRUE(IsWatertight(*hull->upperMesh));
+            EXPECT_TRUE(IsWatertight(*hull->lowerMesh));
+            EXPECT_NEAR((MeshVolume(*hull->upperMesh, centre) + MeshVolume(*hull->lowerMesh, centre)) / volume, 1.0, 1e-5);
+            // 169 cells less 36 holes, seen through the plane's tilt.
+            EXPECT_NEAR(Area(*hull->lowerMesh, hull->capSubMesh), 133.0 / double(plane.normal.z), 1e-3 * 133.0);
+        }
 }
 
 TEST(MeshSlicer, CuttingAPieceAgainReusesItsCapSubMesh)

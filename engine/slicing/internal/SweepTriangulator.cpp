@@ -1,0 +1,532 @@
+#include "engine/slicing/internal/SweepTriangulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::slicing {
+
+namespace {
+constexpr uint32_t NOTHING = 0xffffffffu;
+constexpr int WEST = 0, EAST = 1;
+// The sweep runs down a direction about 18 degrees off the y axis (any fixed direction would do
+// that no outline of ours favours).
+// A triangle whose doubled area is below this share of its longest edge squared is a sliver.
+constexpr double SLIVER = 1e-5;
+constexpr int MEND_ROUNDS = 4;
+constexpr double SLANT_SIN = 0.31622776601683794, SLANT_COS = 0.94868329805051381;
+
+} // namespace
+
+// Twice the signed area of a, b, c: positive for a left turn.
+double SweepTriangulator::Orient(uint32_t a, uint32_t b, uint32_t c) const
+{
+    const Point2d &p = pts[a], &q = pts[b], &r = pts[c];
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+}
+
+bool SweepTriangulator::Triangulate(const Point2d* points, size_t pointCount, const uint32_t* ringStarts, size_t ringCount,
+                                    std::vector<uint32_t>& triangles, double flatTolerance)
+{
+    if (ringCount == 0 || pointCount < 3 || pointCount >= (size_t(1) << 30) || ringStarts[0] != 0) return false;
+    rings = ringCount;
+    flat = flatTolerance > 0 ? flatTolerance : 0;
+    if (!TakeOutFlats(points, uint32_t(pointCount), ringStarts, ringCount)) return false;
+    pts = corners.data();
+    n = uint32_t(corners.size());
+    if (!Link() || !SortByHeight() || !Sweep()) return false;
+    own.clear();
+    if (!TracePieces(own) || !Covers(own, 0) || !MendSlivers(own, 0)) return false;
+    PutBackFlats(triangles);
+    return true;
+}
+
+// Whether q lies on the way from p to r within the tolerance, going straight on.
+bool SweepTriangulator::Flat(const Point2d& p, const Point2d& q, const Point2d& r) const
+{
+    const double turn = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    if (std::fabs(turn) > flat * (std::fabs(r.x - p.x) + std::fabs(r.y - p.y))) return false;
+    return (q.x - p.x) * (r.x - q.x) + (q.y - p.y) * (r.y - q.y) > 0;
+}
+
+// The corners of every ring into `corners` (flat points left out: the sweep would clip them as
+// slivers), each with its point and its ring's span of points, where the flat points after it
+// are found again.
+bool SweepTriangulator::TakeOutFlats(const Point2d* points, uint32_t count, const uint32_t* ringStarts, size_t ringCount)
+{
+    corners.clear();
+    origin.clear();
+    ringLo.clear();
+    ringHi.clear();
+    cornerStarts.clear();
+    for (size_t r = 0; r < ringCount; ++r) {
+        const uint32_t lo = ringStarts[r], hi = r + 1 < ringCount ? ringStarts[r + 1] : count;
+        if (hi > count || hi < lo + 3) return false;
+        auto step = [&](uint32_t i) { return i + 1 < hi ? i + 1 : lo; };
+        auto back = [&](uint32_t i) { return i > lo ? i - 1 : hi - 1; };
+        // Start at a corner, so that a straight run is never split where the ring begins.
+        uint32_t first = lo;
+        while (first < hi && Flat(points[back(first)], points[first], points[step(first)])) ++first;
+        if (first == hi) return false; // nothing but flat points
+        cornerStarts.push_back(uint32_t(corners.size()));
+        uint32_t last = first;
+        for (uint32_t i = first;;) {
+            if (i == first || !Flat(points[last], points[i], points[step(i)])) {
+                corners.push_back(points[i]);
+                origin.push_back(i);
+                ringLo.push_back(lo);
+                ringHi.push_back(hi);
+                last = i;
+            }
+            i = step(i);
+            if (i == first) break;
+        }
+        if (corners.size() - cornerStarts.back() < 3) return false;
+    }
+    return true;
+}
+
+// Ring neighbours of the corners.
+bool SweepTriangulator::Link()
+{
+    prev.resize(n);
+    next.resize(n);
+    for (size_t r = 0; r < rings; ++r) {
+        const uint32_t b = cornerStarts[r], e = r + 1 < rings ? cornerStarts[r + 1] : n;
+        for (uint32_t i = b; i < e; ++i) {
+            next[i] = i + 1 < e ? i + 1 : b;
+            prev[i] = i > b ? i - 1 : e - 1;
+        }
+    }
+    return true;
+}
+
+// The triangles of the corners as the caller's indices, each split along the flat points of its
+// outline edges (fanned from the corner across), so that every point is used.
+void SweepTriangulator::PutBackFlats(std::vector<uint32_t>& triangles)
+{
+    const Run none{0, 0, 0, 0};
+    auto run = [&](uint32_t a, uint32_t b) {
+        if (next[a] != b) return none;
+        const uint32_t lo = ringLo[a], hi = ringHi[a], after = origin[a] + 1 < hi ? origin[a] + 1 : lo;
+        return Run{after, origin[b], lo, hi};
+    };
+    for (size_t t = 0; t < own.size(); t += 3) {
+        const uint32_t a = own[t], b = own[t + 1], c = own[t + 2];
+        Split(origin[a], origin[b], origin[c], run(a, b), run(b, c), run(c, a), triangles);
+    }
+}
+
+// Triangle a, b, c (the caller's indices) with flat points on its edges: each point on a -> b
+// cuts off the triangle it makes with c (which takes c -> a's points along), then the rest turns
+// to put its next edge with points first. Every part keeps the winding of the whole.
+void SweepTriangulator::Split(uint32_t a, uint32_t b, uint32_t c, Run ab, Run bc, Run ca, std::vector<uint32_t>& triangles) const
+{
+    const Run none{0, 0, 0, 0};
+    for (;;) {
+        if (ab.first != ab.end) {
+            const uint32_t x = ab.first;
+            ab.first = x + 1 < ab.hi ? x + 1 : ab.lo;
+            Split(c, a, x, ca, none, none, triangles);
+            ca = none;
+            a = x;
+            continue;
+        }
+        if (bc.first != bc.end) {
+            std::swap(a, b), std::swap(b, c); // a, b, c becomes b, c, a
+            std::swap(ab, bc), std::swap(bc, ca);
+            continue;
+        }
+        if (ca.first != ca.end) {
+            std::swap(a, c), std::swap(b, c); // a, b, c becomes c, a, b
+            std::swap(ab, ca), std::swap(bc, ca);
+            continue;
+        }
+        triangles.insert(triangles.end(), {a, b, c});
+        return;
+    }
+}
+
+// Sweep order: higher first along a slanted direction, and from west to east at the same height.
+// Sections of grid-like meshes put long rows of points on lines along their axes; slanted, the
+// sweep meets them one by one instead of as ties. A radix sort on the height rounded to 32 bits,
+// then an insertion pass with the exact order for what the rounding tied (ties of the exact
+// height go from west to east). False on a coordinate that
+// is not finite or two points in the same place (rings that touch).
+bool SweepTriangulator::SortByHeight()
+{
+    height.resize(n);
+    across.resize(n);
+    double lo = 0, hi = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const Point2d& p = pts[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        const double h = height[i] = p.y * SLANT_COS + p.x * SLANT_SIN;
+        across[i] = p.x * SLANT_COS - p.y * SLANT_SIN;
+        lo = i ? std::min(lo, h) : h, hi = i ? std::max(hi, h) : h;
+    }
+    const double scale = hi > lo ? 4294967295.0 / (hi - lo) : 0;
+    keys.resize(n);
+    keys2.resize(n);
+    for (uint32_t i = 0; i < n; ++i) keys[i] = uint64_t(std::min((hi - height[i]) * scale, 4294967295.0)) << 32 | i;
+    constexpr int BITS = 11, SIZE = 1 << BITS;
+    for (int shift = 32; shift < 64; shift += BITS) {
+        histogram.assign(SIZE + 1, 0);
+        for (uint64_t k : keys) ++histogram[((k >> shift) & (SIZE - 1)) + 1];
+        for (int b = 0; b < SIZE; ++b) histogram[b + 1] += histogram[b];
+        for (uint64_t k : keys) keys2[histogram[(k >> shift) & (SIZE - 1)]++] = k;
+        keys.swap(keys2);
+    }
+    order.resize(n);
+    for (uint32_t i = 0; i < n; ++i) order[i] = uint32_t(keys[i]);
+    auto before = [&](uint32_t a, uint32_t b) {
+        return height[a] > height[b] || (height[a] == height[b] && (across[a] < across[b] || (across[a] == across[b] && a < b)));
+    };
+    // Ties are few unless many points line up across the sweep; past a budget, a full sort.
+    size_t moves = 0;
+    for (uint32_t i = 1; i < n && moves <= 8 * size_t(n); ++i) {
+        const uint32_t v = order[i];
+        uint32_t j = i;
+        for (; j > 0 && before(v, order[j - 1]); --j) order[j] = order[j - 1];
+        order[j] = v;
+        moves += i - j;
+    }
+    if (moves > 8 * size_t(n)) std::sort(order.begin(), order.end(), before);
+    rank.resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        rank[order[i]] = i;
+        if (i > 0 && pts[order[i]].x == pts[order[i - 1]].x && pts[order[i]].y == pts[order[i - 1]].y) return false;
+    }
+    return true;
+}
+
+bool SweepTriangulator::Sweep()
+{
+    status.clear();
+    helper.assign(n, NOTHING);
+    merge.assign(n, 0);
+    diagonals.clear();
+    for (uint32_t v : order)
+        if (!SweepCorner(v)) return false;
+    return status.empty();
+}
+
+// How many edges of the status lie west of v (v is east of an edge running down when it is on
+// the edge's left).
+size_t SweepTriangulator::EdgesWestOf(uint32_t v) const
+{
+    size_t lo = 0, hi = status.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        const uint32_t u = status[mid];
+        if (Orient(u, next[u], v) > 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+void SweepTriangulator::Diagonal(uint32_t a, uint32_t b)
+{
+    diagonals.push_back(a);
+    diagonals.push_back(b);
+}
+
+// One corner of the sweep. Its kind follows from where its neighbours are (both lower: a start,
+// or a split where the polygon lies on both sides; both higher: an end, or a merge; else on a
+// west or east chain). A helper that is a merge corner gets its diagonal down to the next corner
+// below it in the same stretch of the polygon.
+bool SweepTriangulator::SweepCorner(uint32_t v)
+{
+    const uint32_t p = prev[v], q = next[v];
+    const bool pLower = rank[p] > rank[v], qLower = rank[q] > rank[v];
+    const double turn = Orient(p, v, q);
+    auto settle = [&](uint32_t e) {
+        if (merge[helper[e]]) Diagonal(v, helper[e]);
+    };
+    if (pLower == qLower && turn == 0) return false; // a spike
+    if (pLower && qLower) {
+        const size_t k = EdgesWestOf(v);
+        if (turn < 0) { // split
+            if (k == 0) return false;
+            const uint32_t e = status[k - 1];
+            Diagonal(v, helper[e]);
+            helper[e] = v;
+        }
+        status.insert(status.begin() + std::ptrdiff_t(k), v);
+        helper[v] = v;
+        return true;
+    }
+    if (!pLower) {
+        const auto it = std::find(status.begin(), status.end(), p);
+        if (it == status.end()) return false;
+        settle(p);
+        if (qLower) { // on a west chain: v's edge takes the place of the one above it
+            *it = v;
+            helper[v] = v;
+            return true;
+        }
+        const size_t at = size_t(it - status.begin());
+        status.erase(it);
+        if (turn > 0) return true; // end
+        merge[v] = 1;
+        if (at == 0) return false;
+        // Edges of the status alternate with the upward edges between them: the one west of p's
+        // is west of v.
+        settle(status[at - 1]);
+        helper[status[at - 1]] = v;
+        return true;
+    }
+    const size_t k = EdgesWestOf(v); // on an east chain
+    if (k == 0) return false;
+    settle(status[k - 1]);
+    helper[status[k - 1]] = v;
+    return true;
+}
+
+// For each corner with diagonals, its ways out with their directions.
+void SweepTriangulator::BuildTurns()
+{
+    outStart.assign(size_t(n) + 1, 0);
+    for (uint32_t d : diagonals) ++outStart[d];
+    // Room for the outline edge too at every corner that has a diagonal.
+    uint32_t total = 0;
+    for (uint32_t v = 0; v < n; ++v) {
+        const uint32_t deg = outStart[v];
+        outStart[v] = total;
+        total += deg ? deg + 1 : 0;
+    }
+    outStart[n] = total;
+    outs.resize(total);
+    fill.assign(n, 0);
+    auto add = [&](uint32_t from, uint32_t to, uint32_t edge) {
+        outs[outStart[from] + fill[from]++] = Out{to, edge};
+    };
+    for (uint32_t v = 0; v < n; ++v)
+        if (outStart[v + 1] > outStart[v]) add(v, next[v], v);
+    for (uint32_t k = 0; k + 1 < diagonals.size(); k += 2) {
+        add(diagonals[k], diagonals[k + 1], n + k);
+        add(diagonals[k + 1], diagonals[k], n + k + 1);
+    }
+}
+
+// Walking a piece with its inside on the left, arrived at `at` from `from`: the way out that turns
+// least clockwise from the way back. Directions are compared by the sign of their cross product
+// (the same test the sweep decided by), not by angles, which could round two apart ones together.
+SweepTriangulator::Out SweepTriangulator::NextOut(uint32_t from, uint32_t at) const
+{
+    const uint32_t b = outStart[at], e = outStart[at + 1];
+    if (b == e) return Out{next[at], at};
+    // 0: less than half a turn clockwise from the way back, 1: half a turn or more.
+    auto half = [&](uint32_t to) {
+        const double c = Orient(at, from, to);
+        if (c != 0) return c < 0 ? 0 : 1;
+        const Point2d &p = pts[at], &f = pts[from], &t = pts[to];
+        return (f.x - p.x) * (t.x - p.x) + (f.y - p.y) * (t.y - p.y) < 0 ? 1 : 2; // 2: the way back itself
+    };
+    uint32_t best = b;
+    int bestHalf = half(outs[b].to);
+    for (uint32_t k = b + 1; k < e; ++k) {
+        const int h = half(outs[k].to);
+        if (h < bestHalf || (h == bestHalf && Orient(at, outs[best].to, outs[k].to) > 0)) best = k, bestHalf = h;
+    }
+    return outs[best];
+}
+
+// Every piece the diagonals cut out, each walked once round and triangulated.
+bool SweepTriangulator::TracePieces(std::vector<uint32_t>& triangles)
+{
+    BuildTurns();
+    const size_t edges = size_t(n) + diagonals.size();
+    used.assign(edges, 0);
+    for (size_t h = 0; h < edges; ++h) {
+        if (used[h]) continue;
+        uint32_t from, at;
+        if (h < n) from = uint32_t(h), at = next[h];
+        else from = diagonals[h - n], at = diagonals[(h - n) ^ 1];
+        piece.clear();
+        for (uint32_t edge = uint32_t(h);;) {
+            if (used[edge] || piece.size() > edges) return false; // the walk does not close
+            used[edge] = 1;
+            piece.push_back(from);
+            const Out o = NextOut(from, at);
+            from = at, at = o.to, edge = o.edge;
+            if (edge == h) break;
+        }
+        if (!TriangulatePiece(triangles)) return false;
+    }
+    return true;
+}
+
+// The piece in `piece` (counter-clockwise, monotone in the sweep order): its corners in sweep
+// order, each marked with its chain, clipped off a stack of corners not yet in a triangle.
+bool SweepTriangulator::TriangulatePiece(std::vector<uint32_t>& triangles)
+{
+    const size_t m = piece.size();
+    if (m < 3) return false;
+    auto put = [&](uint32_t a, uint32_t b, uint32_t c) { triangles.insert(triangles.end(), {a, b, c}); };
+    if (m == 3) {
+        put(piece[0], piece[1], piece[2]);
+        return true;
+    }
+    size_t top = 0, bottom = 0;
+    for (size_t i = 1; i < m; ++i) {
+        if (rank[piece[i]] < rank[piece[top]]) top = i;
+        if (rank[piece[i]] > rank[piece[bottom]]) bottom = i;
+    }
+    // Counter-clockwise from the top runs down the west chain; the other way, down the east one.
+    merged.clear();
+    side.clear();
+    size_t w = (top + 1) % m, e = (top + m - 1) % m;
+    merged.push_back(piece[top]);
+    side.push_back(WEST);
+    uint32_t lastW = rank[piece[top]], lastE = lastW;
+    while (w != bottom || e != bottom) {
+        const bool takeW = e == bottom || (w != bottom && rank[piece[w]] < rank[piece[e]]);
+        const uint32_t v = takeW ? piece[w] : piece[e];
+        uint32_t& last = takeW ? lastW : lastE;
+        if (rank[v] <= last) return false; // not monotone
+        last = rank[v];
+        merged.push_back(v);
+        side.push_back(takeW ? WEST : EAST);
+        if (takeW) w = (w + 1) % m;
+        else e = (e + m - 1) % m;
+    }
+    if (rank[piece[bottom]] <= std::max(lastW, lastE)) return false;
+    merged.push_back(piece[bottom]);
+
+    // A fan from corner u to the stack, u on chain s.
+    auto fan = [&](uint32_t u, int s) {
+        for (size_t i = 0; i + 1 < stack.size(); ++i) {
+            const uint32_t a = merged[stack[i]], b = merged[stack[i + 1]];
+            if (s == WEST) put(u, b, a);
+            else put(u, a, b);
+        }
+    };
+    stack.assign({0, 1});
+    for (uint32_t j = 2; j + 1 < merged.size(); ++j) {
+        const uint32_t u = merged[j];
+        const int s = side[j];
+        if (s != side[stack.back()]) {
+            fan(u, s);
+            const uint32_t last = stack.back();
+            stack.assign({last, j});
+            continue;
+        }
+        uint32_t last = stack.back();
+        stack.pop_back();
+        while (!stack.empty()) {
+            const uint32_t t = merged[stack.back()], l = merged[last];
+            if (s == WEST ? Orient(t, l, u) <= 0 : Orient(u, l, t) <= 0) break;
+            if (s == WEST) put(t, l, u);
+            else put(u, l, t);
+            last = stack.back();
+            stack.pop_back();
+        }
+        stack.push_back(last);
+        stack.push_back(j);
+    }
+    fan(merged.back(), side[stack.back()] == WEST ? EAST : WEST);
+    return true;
+}
+
+// Whether triangle t (its first index) is thinner than a cap may be: twice its area against its
+// longest edge squared.
+bool SweepTriangulator::Sliver(const std::vector<uint32_t>& tris, size_t t) const
+{
+    const Point2d &a = pts[tris[t]], &b = pts[tris[t + 1]], &c = pts[tris[t + 2]];
+    const double ab = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+    const double bc = (c.x - b.x) * (c.x - b.x) + (c.y - b.y) * (c.y - b.y);
+    const double ca = (a.x - c.x) * (a.x - c.x) + (a.y - c.y) * (a.y - c.y);
+    return Orient(tris[t], tris[t + 1], tris[t + 2]) <= SLIVER * std::max({ab, bc, ca});
+}
+
+// Points in a row (hole corners along a grid line) can leave a triangle with its tip on its
+// longest edge. Each such sliver is flipped with the triangle across that edge, a few rounds at
+// most; false when one lies on the outline (or its neighbour does not make a convex pair).
+bool SweepTriangulator::MendSlivers(std::vector<uint32_t>& tris, size_t begin)
+{
+    for (int round = 0; round < MEND_ROUNDS; ++round) {
+        slivers.clear();
+        for (size_t t = begin; t < tris.size(); t += 3)
+            if (Sliver(tris, t)) slivers.push_back(uint32_t(t));
+        if (slivers.empty()) return true;
+        FindAcross(tris, begin);
+        for (uint32_t t : slivers)
+            if (!Flip(tris, t)) return false;
+    }
+    return false;
+}
+
+// Turns triangle t so that its longest edge comes last (tip, a, b).
+void SweepTriangulator::LongestLast(std::vector<uint32_t>& tris, uint32_t t) const
+{
+    auto len2 = [&](uint32_t p, uint32_t q) {
+        return (pts[p].x - pts[q].x) * (pts[p].x - pts[q].x) + (pts[p].y - pts[q].y) * (pts[p].y - pts[q].y);
+    };
+    for (int turn = 0; turn < 2; ++turn) {
+        const uint32_t c = tris[t], a = tris[t + 1], b = tris[t + 2];
+        if (len2(a, b) >= len2(b, c) && len2(a, b) >= len2(c, a)) return;
+        tris[t] = a, tris[t + 1] = b, tris[t + 2] = c;
+    }
+}
+
+// Lists every triangle that has a corner at the end b of some sliver's longest edge a -> b: the
+// one across that edge is among them.
+void SweepTriangulator::FindAcross(std::vector<uint32_t>& tris, size_t begin)
+{
+    mark.resize(n);
+    for (uint32_t t : slivers) {
+        LongestLast(tris, t);
+        mark[tris[t + 2]] = 1;
+    }
+    touching.clear();
+    for (size_t t = begin; t < tris.size(); t += 3)
+        for (int k = 0; k < 3; ++k)
+            if (mark[tris[t + k]]) touching.push_back(uint32_t(t));
+    for (uint32_t t : slivers) mark[tris[t + 2]] = 0;
+}
+
+// Flips sliver t (tip c, longest edge a -> b) with the triangle d, b, a across that edge: c, a, d
+// and d, b, c. False when the edge is on the outline or the pair is not convex.
+bool SweepTriangulator::Flip(std::vector<uint32_t>& tris, uint32_t t)
+{
+    if (!Sliver(tris, t)) return true; // mended by a flip of its neighbour this round
+    LongestLast(tris, t);
+    const uint32_t c = tris[t], a = tris[t + 1], b = tris[t + 2];
+    if (next[a] == b) return false;
+    for (uint32_t u : touching) {
+        if (u == t) continue;
+        for (int k = 0; k < 3; ++k) {
+            if (tris[u + k] != b || tris[u + (k + 1) % 3] != a) continue;
+            const uint32_t d = tris[u + (k + 2) % 3];
+            if (Orient(c, a, d) <= 0 || Orient(d, b, c) <= 0) return false;
+            tris[t] = c, tris[t + 1] = a, tris[t + 2] = d;
+            tris[u] = d, tris[u + 1] = b, tris[u + 2] = c;
+            return true;
+        }
+    }
+    return true; // a flip earlier this round changed it; the next round looks again
+}
+
+// Whether the triangles from `begin` on are as many as a triangulation of these rings has, none
+// turned over by more than the noise, and together exactly as large as the polygon.
+bool SweepTriangulator::Covers(const std::vector<uint32_t>& triangles, size_t begin) const
+{
+    if ((triangles.size() - begin) / 3 != size_t(n) + 2 * (rings - 1) - 2) return false;
+    double area = 0, length = 0;
+    const Point2d o = pts[0];
+    for (uint32_t i = 0; i < n; ++i) {
+        const Point2d &a = pts[i], &b = pts[next[i]];
+        area += (a.x - o.x) * (b.y - o.y) - (b.x - o.x) * (a.y - o.y);
+        length += std::fabs(b.x - a.x) + std::fabs(b.y - a.y);
+    }
+    double sum = 0, flipped = 0;
+    for (size_t t = begin; t < triangles.size(); t += 3) {
+        const double a = Orient(triangles[t], triangles[t + 1], triangles[t + 2]);
+        sum += a;
+        if (a < 0) flipped -= a;
+    }
+    const double tol = 1e-9 * std::fabs(area) + 4 * flat * length;
+    return flipped <= tol && std::fabs(sum - area) <= tol;
+}
+
+} // namespace engine::slicing
