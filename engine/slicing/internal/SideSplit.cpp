@@ -276,10 +276,9 @@ private:
     [[gnu::always_inline]] uint32_t CutOf(uint32_t i, uint32_t j)
     {
         const uint32_t a = std::min(i, j), b = std::max(i, j);
-        const uint32_t fresh = uint32_t(w.cuts.size());
-        uint32_t found = w.cutTable.FindOrInsert((uint64_t(a) << 32) | b, fresh,
-                                                 [&](uint32_t c) { return w.cuts[c].a == a && w.cuts[c].b == b; });
-        return found != NONE ? found : MakeCut(a, b);
+        for (uint32_t c = w.cutHead[a]; c != NONE; c = w.cuts[c].next)
+            if (w.cuts[c].b == b) return c;
+        return MakeCut(a, b);
     }
 
     // The crossing point on edge (a, b), a < b, met for the first time.
@@ -323,6 +322,8 @@ private:
         c.out[0] = outs[0];
         c.out[1] = outs[1];
         c.geo = geo;
+        c.next = w.cutHead[a];
+        w.cutHead[a] = fresh;
         return fresh;
     }
 

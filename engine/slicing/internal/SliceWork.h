@@ -62,9 +62,13 @@ struct SliceWork {
         uint32_t a, b; // edge, a < b
         uint32_t out[2];
         uint32_t geo;
+        uint32_t next; // the crossing point made before it on another edge from a, or NONE
     };
     std::vector<Cut> cuts;
-    IndexTable cutTable;
+    // Per source vertex, the last crossing point made on an edge from it to a higher index (NONE
+    // when none this cut), the others chained through Cut::next. Neighbouring triangles share
+    // vertices, so a lookup reads memory that is still in cache, where a hash table's would not be.
+    std::vector<uint32_t> cutHead;
 
     // A point of the cut outline, by its exact position: seam copies of a vertex or of an edge (same
     // place, other normal or UV) share it, so outlines close across UV seams, and a crossing point
@@ -90,15 +94,17 @@ struct SliceWork {
     uint32_t capStart[2] = {0, 0}; // per piece, where its cap vertices begin (copies of outline points)
 
     // Forgets the crossing points and the outline of the last cut; room for about `expectedCuts`.
+    // Call after vertexCount is set.
     void ResetOutline(size_t expectedCuts)
     {
+        for (const Cut& c : cuts) cutHead[c.a] = NONE;
         cuts.clear();
+        if (cutHead.size() < vertexCount) cutHead.resize(vertexCount, NONE);
         geos.clear();
         segs[0].clear();
         segs[1].clear();
         mirrored = true;
         triangleCount[0] = triangleCount[1] = 0;
-        cutTable.Reset(expectedCuts);
         geoTable.Reset(expectedCuts);
     }
 
