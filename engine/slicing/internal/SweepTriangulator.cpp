@@ -12,7 +12,7 @@ constexpr int WEST = 0, EAST = 1;
 // that no outline of ours favours).
 // A triangle whose doubled area is below this share of its longest edge squared is a sliver.
 constexpr double SLIVER = 1e-5;
-constexpr int MEND_ROUNDS = 4;
+constexpr int MEND_ROUNDS = 8;
 constexpr double SLANT_SIN = 0.31622776601683794, SLANT_COS = 0.94868329805051381;
 
 } // namespace
@@ -35,7 +35,7 @@ bool SweepTriangulator::Triangulate(const Point2d* points, size_t pointCount, co
     n = uint32_t(corners.size());
     if (!Link() || !SortByHeight() || !Sweep()) return false;
     own.clear();
-    if (!TracePieces(own) || !Covers(own, 0) || !MendSlivers(own, 0)) return false;
+    if (!TracePieces(own) || !Covers(own, 0) || !MendSlivers()) return false;
     PutBackFlats(triangles);
     return true;
 }
@@ -428,83 +428,105 @@ bool SweepTriangulator::TriangulatePiece(std::vector<uint32_t>& triangles)
     return true;
 }
 
-// Whether triangle t (its first index) is thinner than a cap may be: twice its area against its
-// longest edge squared.
-bool SweepTriangulator::Sliver(const std::vector<uint32_t>& tris, size_t t) const
+// Twice the area of a, b, c over its longest edge squared: how far from a sliver it is (below
+// zero when turned over).
+double SweepTriangulator::Quality(uint32_t a, uint32_t b, uint32_t c) const
 {
-    const Point2d &a = pts[tris[t]], &b = pts[tris[t + 1]], &c = pts[tris[t + 2]];
-    const double ab = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-    const double bc = (c.x - b.x) * (c.x - b.x) + (c.y - b.y) * (c.y - b.y);
-    const double ca = (a.x - c.x) * (a.x - c.x) + (a.y - c.y) * (a.y - c.y);
-    return Orient(tris[t], tris[t + 1], tris[t + 2]) <= SLIVER * std::max({ab, bc, ca});
+    const Point2d &p = pts[a], &q = pts[b], &r = pts[c];
+    const double ab = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+    const double bc = (r.x - q.x) * (r.x - q.x) + (r.y - q.y) * (r.y - q.y);
+    const double ca = (p.x - r.x) * (p.x - r.x) + (p.y - r.y) * (p.y - r.y);
+    return Orient(a, b, c) / std::max({ab, bc, ca});
 }
 
-// Points in a row (hole corners along a grid line) can leave a triangle with its tip on its
-// longest edge. Each such sliver is flipped with the triangle across that edge, a few rounds at
-// most; false when one lies on the outline (or its neighbour does not make a convex pair).
-bool SweepTriangulator::MendSlivers(std::vector<uint32_t>& tris, size_t begin)
+bool SweepTriangulator::Sliver(uint32_t t) const { return !(Quality(own[t], own[t + 1], own[t + 2]) > SLIVER); }
+
+// Points in a row (hole corners along a grid line) can leave triangles with their tip on an edge.
+// Each such sliver has an edge flipped with the triangle across it (its longest first) where that
+// makes the worse of the two better; a few rounds, each of which must flip something. False when
+// slivers are left (their edges on the outline, or flips that would not help).
+bool SweepTriangulator::MendSlivers()
 {
     for (int round = 0; round < MEND_ROUNDS; ++round) {
         slivers.clear();
-        for (size_t t = begin; t < tris.size(); t += 3)
-            if (Sliver(tris, t)) slivers.push_back(uint32_t(t));
+        for (uint32_t t = 0; t < own.size(); t += 3)
+            if (Sliver(t)) slivers.push_back(t);
         if (slivers.empty()) return true;
-        FindAcross(tris, begin);
-        for (uint32_t t : slivers)
-            if (!Flip(tris, t)) return false;
+        ListNearSlivers();
+        bool flipped = false;
+        for (uint32_t t : slivers) {
+            if (!Sliver(t)) continue; // mended by a flip of its neighbour this round
+            LongestLast(t);
+            for (int edge = 0; edge < 3; ++edge) {
+                if (Flip(t)) {
+                    flipped = true;
+                    break;
+                }
+                const uint32_t c = own[t];
+                own[t] = own[t + 1], own[t + 1] = own[t + 2], own[t + 2] = c;
+            }
+        }
+        if (!flipped) return false;
     }
     return false;
 }
 
 // Turns triangle t so that its longest edge comes last (tip, a, b).
-void SweepTriangulator::LongestLast(std::vector<uint32_t>& tris, uint32_t t) const
+void SweepTriangulator::LongestLast(uint32_t t)
 {
     auto len2 = [&](uint32_t p, uint32_t q) {
         return (pts[p].x - pts[q].x) * (pts[p].x - pts[q].x) + (pts[p].y - pts[q].y) * (pts[p].y - pts[q].y);
     };
     for (int turn = 0; turn < 2; ++turn) {
-        const uint32_t c = tris[t], a = tris[t + 1], b = tris[t + 2];
+        const uint32_t c = own[t], a = own[t + 1], b = own[t + 2];
         if (len2(a, b) >= len2(b, c) && len2(a, b) >= len2(c, a)) return;
-        tris[t] = a, tris[t + 1] = b, tris[t + 2] = c;
+        own[t] = a, own[t + 1] = b, own[t + 2] = c;
     }
 }
 
-// Lists every triangle that has a corner at the end b of some sliver's longest edge a -> b: the
-// one across that edge is among them.
-void SweepTriangulator::FindAcross(std::vector<uint32_t>& tris, size_t begin)
+// For every corner of a sliver, the triangles at it (nearStart/near, by the corner's place in
+// `nearCorner`): the triangle across any sliver edge is among those at the edge's end.
+void SweepTriangulator::ListNearSlivers()
 {
-    mark.resize(n);
-    for (uint32_t t : slivers) {
-        LongestLast(tris, t);
-        mark[tris[t + 2]] = 1;
-    }
-    touching.clear();
-    for (size_t t = begin; t < tris.size(); t += 3)
+    mark.assign(n, 0);
+    nearCorner.clear();
+    for (uint32_t t : slivers)
         for (int k = 0; k < 3; ++k)
-            if (mark[tris[t + k]]) touching.push_back(uint32_t(t));
-    for (uint32_t t : slivers) mark[tris[t + 2]] = 0;
+            if (!mark[own[t + k]]) {
+                nearCorner.push_back(own[t + k]);
+                mark[own[t + k]] = uint32_t(nearCorner.size());
+            }
+    nearStart.assign(nearCorner.size() + 1, 0);
+    for (uint32_t t = 0; t < own.size(); ++t)
+        if (mark[own[t]]) ++nearStart[mark[own[t]]];
+    for (size_t k = 0; k < nearCorner.size(); ++k) nearStart[k + 1] += nearStart[k];
+    near.resize(nearStart.back());
+    fill.assign(nearCorner.size(), 0);
+    for (uint32_t t = 0; t < own.size(); ++t)
+        if (const uint32_t m = mark[own[t]]) near[nearStart[m - 1] + fill[m - 1]++] = t / 3 * 3;
 }
 
-// Flips sliver t (tip c, longest edge a -> b) with the triangle d, b, a across that edge: c, a, d
-// and d, b, c. False when the edge is on the outline or the pair is not convex.
-bool SweepTriangulator::Flip(std::vector<uint32_t>& tris, uint32_t t)
+// Flips the edge a -> b of triangle t = (tip c, a, b) with the triangle d, b, a across it, making
+// c, a, d and d, b, c, when that is a better pair.
+bool SweepTriangulator::Flip(uint32_t t)
 {
-    if (!Sliver(tris, t)) return true; // mended by a flip of its neighbour this round
-    LongestLast(tris, t);
-    const uint32_t c = tris[t], a = tris[t + 1], b = tris[t + 2];
-    if (next[a] == b) return false;
-    for (uint32_t u : touching) {
-        if (u == t) continue;
-        for (int k = 0; k < 3; ++k) {
-            if (tris[u + k] != b || tris[u + (k + 1) % 3] != a) continue;
-            const uint32_t d = tris[u + (k + 2) % 3];
+    const uint32_t c = own[t], a = own[t + 1], b = own[t + 2];
+    if (next[a] == b || !mark[b]) return false; // on the outline, or no list of what is at b
+    const uint32_t m = mark[b] - 1;
+    for (uint32_t k = nearStart[m]; k < nearStart[m + 1]; ++k) {
+        const uint32_t u = near[k];
+        for (int e = 0; e < 3; ++e) {
+            if (u == t || own[u + e] != b || own[u + (e + 1) % 3] != a) continue;
+            const uint32_t d = own[u + (e + 2) % 3];
+            const double before = std::min(Quality(c, a, b), Quality(d, b, a));
+            if (!(std::min(Quality(c, a, d), Quality(d, b, c)) > before)) return false;
             if (Orient(c, a, d) <= 0 || Orient(d, b, c) <= 0) return false;
-            tris[t] = c, tris[t + 1] = a, tris[t + 2] = d;
-            tris[u] = d, tris[u + 1] = b, tris[u + 2] = c;
+            own[t] = c, own[t + 1] = a, own[t + 2] = d;
+            own[u] = d, own[u + 1] = b, own[u + 2] = c;
             return true;
         }
     }
-    return true; // a flip earlier this round changed it; the next round looks again
+    return false; // a flip earlier this round took the triangle across away: the next round looks again
 }
 
 // Whether the triangles from `begin` on are as many as a triangulation of these rings has, none

@@ -52,11 +52,12 @@ private:
     bool TracePieces(std::vector<uint32_t>& triangles);
     bool TriangulatePiece(std::vector<uint32_t>& triangles);
     bool Covers(const std::vector<uint32_t>& triangles, size_t begin) const;
-    bool Sliver(const std::vector<uint32_t>& tris, size_t t) const;
-    bool MendSlivers(std::vector<uint32_t>& tris, size_t begin);
-    void LongestLast(std::vector<uint32_t>& tris, uint32_t t) const;
-    void FindAcross(std::vector<uint32_t>& tris, size_t begin);
-    bool Flip(std::vector<uint32_t>& tris, uint32_t t);
+    double Quality(uint32_t a, uint32_t b, uint32_t c) const;
+    bool Sliver(uint32_t t) const;
+    bool MendSlivers();
+    void LongestLast(uint32_t t);
+    void ListNearSlivers();
+    bool Flip(uint32_t t);
     double Orient(uint32_t a, uint32_t b, uint32_t c) const;
 
     // The corners the sweep works on (the input less its flat points), each with its index in the
@@ -87,9 +88,10 @@ private:
     // chains, and the stack of corners waiting for a triangle (indices into `merged`).
     std::vector<uint32_t> piece, merged, stack;
     std::vector<int> side;
-    // Mending slivers: their first indices, the triangles at their edges' ends, and those ends.
-    std::vector<uint32_t> slivers, touching;
-    std::vector<uint8_t> mark;
+    // Mending slivers: their first indices in `own`; each of their corners with its place in
+    // `nearCorner` plus one (`mark`, 0 for other points) and the triangles at it (`near`, from
+    // nearStart[place] on).
+    std::vector<uint32_t> slivers, mark, nearCorner, nearStart, near;
 };
 
 } // namespace engine::slicing
