@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include <dlfcn.h>
+
 namespace engine {
 
 namespace {
@@ -51,6 +53,22 @@ jint JNICALL VmOutput(FILE* stream, const char* format, va_list args)
     return n;
 }
 
+// The VM's library is opened on the first Start: a run without the desktop's Java side (every
+// player's) never loads it, nor relocates its symbols at start-up.
+using CreateVm = jint(JNICALL*)(JavaVM**, void**, void*);
+CreateVm LoadVmLibrary()
+{
+    void* lib = dlopen(DARTSLICE_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) {
+        const char* why = dlerror();
+        Debug::LogError(std::string("Java VM: cannot be loaded (") + (why ? why : DARTSLICE_JVM_LIBRARY) + ")");
+        return nullptr;
+    }
+    auto create = reinterpret_cast<CreateVm>(dlsym(lib, "JNI_CreateJavaVM"));
+    if (!create) Debug::LogError(std::string("Java VM: ") + DARTSLICE_JVM_LIBRARY + " has no JNI_CreateJavaVM");
+    return create;
+}
+
 } // namespace
 
 std::string JvmHost::BuiltClasses() { return DARTSLICE_JAVA_CLASSES; }
@@ -81,8 +99,10 @@ JavaVmHandle JvmHost::Start(const Settings& settings)
     args.nOptions = jint(options.size());
     args.options = options.data();
     args.ignoreUnrecognized = JNI_FALSE;
+    static CreateVm create = LoadVmLibrary();
+    if (!create) return nullptr;
     JNIEnv* env = nullptr;
-    jint made = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    jint made = create(&vm, reinterpret_cast<void**>(&env), &args);
     if (made != JNI_OK) {
         vm = nullptr;
         Debug::LogError("Java VM: cannot be created (" + std::to_string(made) + ")");

@@ -3,7 +3,8 @@
 // holds one VM: it is created on the first Start and never destroyed (a second one cannot be made,
 // not even after destroying the first). The VM leaves process signals alone (-Xrs), checks every
 // JNI call (-Xcheck:jni) and writes its crash logs where the settings say. Only this part of the
-// engine links the VM itself; the JNI side needs the headers only, as on a phone.
+// engine opens the VM's library (on the first Start); the JNI side needs the headers only, as on
+// a phone.
 #include "engine/android/backend/JniAndroidSide.h"
 
 #include <functional>
