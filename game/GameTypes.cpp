@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/adwidgets/AdWidgetTypes.h"
 #include "game/combat/CombatTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/menus/MenuTypes.h"
@@ -13,8 +14,8 @@
 #include "game/shell/ShellTypes.h"
 
 // Each folder registers its own types, from the bottom of the game up (the layers of CONTRIBUTING.md):
-// the publishing framework and the presentation, the prompts on them, the level, the shell, combat,
-// the menus.
+// the publishing framework and the presentation, the prompts on them, the ad widgets, the level, the
+// shell, combat, the menus.
 void RegisterGameTypes()
 {
     RegisterEntryTypes();
@@ -24,6 +25,7 @@ void RegisterGameTypes()
     RegisterConsentTypes();
     RegisterPresentationTypes();
     RegisterPromptTypes();
+    RegisterAdWidgetTypes();
     RegisterLevelTypes();
     RegisterShellTypes();
     RegisterCombatTypes();

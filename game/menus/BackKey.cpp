@@ -6,9 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/adwidgets/TreasureWnd.h"
 #include "game/prompts/HUDMgr.h"
 #include "game/prompts/Toast.h"
-#include "game/prompts/TreasureWnd.h"
 #include "game/publishing/consent/PrivacyWnd.h"
 #include "game/shell/GameApp.h"
 

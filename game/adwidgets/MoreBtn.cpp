@@ -1,4 +1,4 @@
-#include "game/prompts/MoreBtn.h"
+#include "game/adwidgets/MoreBtn.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/prompts/LimitObject.h"
+#include "game/adwidgets/LimitObject.h"
 
 #include "engine/core/GameObject.h"
 #include "game/publishing/ads/limit/AdLimit.h"

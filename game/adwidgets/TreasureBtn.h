@@ -3,7 +3,7 @@
 // press, as RewardAdBtn does).
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
-#include "game/prompts/TreasureWnd.h"
+#include "game/adwidgets/TreasureWnd.h"
 #include "game/publishing/ads/AdMgr.h"
 
 class TreasureBtn : public engine::Component {

@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "game/prompts/AdType.h"
-#include "game/prompts/WhenShow.h"
+#include "game/adwidgets/AdType.h"
+#include "game/adwidgets/WhenShow.h"
 
 class ShowAdHelper : public engine::Component {
     ENGINE_COMPONENT(ShowAdHelper)

@@ -1,4 +1,4 @@
-#include "game/prompts/LogOffBtn.h"
+#include "game/adwidgets/LogOffBtn.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"

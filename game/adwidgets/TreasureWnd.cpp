@@ -1,4 +1,4 @@
-#include "game/prompts/TreasureWnd.h"
+#include "game/adwidgets/TreasureWnd.h"
 
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"

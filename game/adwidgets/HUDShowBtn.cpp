@@ -1,4 +1,4 @@
-#include "game/prompts/HUDShowBtn.h"
+#include "game/adwidgets/HUDShowBtn.h"
 
 #include "engine/core/Debug.h"
 #include "game/prompts/HUDMgr.h"

@@ -1,4 +1,4 @@
-#include "game/prompts/PrivacyBtn.h"
+#include "game/adwidgets/PrivacyBtn.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,6 @@
-#include "game/prompts/ShowAdHelper.h"
+#include "game/adwidgets/ShowAdHelper.h"
 
-#include "game/prompts/TreasureWnd.h"
+#include "game/adwidgets/TreasureWnd.h"
 #include "game/publishing/ads/AdMgr.h"
 
 void ShowAdHelper::Reflect(engine::Fields& f)
