@@ -65,17 +65,24 @@ void CapBuilder::EmitShared(SliceWork& w, int k, std::vector<uint32_t>& cap)
 {
     Mesh& m = *w.piece[k];
     const double sx = k == UPPER ? -1.0 : 1.0;
+    // Each ring point's vertex is looked up in its outline point once; the triangles' corners then
+    // read this small list.
+    pointVerts.assign(ringPts.size(), NONE);
     for (uint32_t i : capTris) {
-        const uint32_t g = ringGeo[i];
-        SliceWork::Geo& geo = w.geos[g];
-        if (geo.cap[k] == NONE) {
-            geo.cap[k] = uint32_t(m.vertices.size());
-            capCorners.push_back(CapCorner{g, false});
-            m.vertices.push_back(Vector3{float(geo.p.x), float(geo.p.y), float(geo.p.z)});
-            if (w.hasNormals) m.normals.push_back(capNormal);
-            if (w.hasUv) m.uv.push_back(CapUv(sx * geo.u, geo.v));
+        uint32_t& v = pointVerts[i];
+        if (v == NONE) {
+            const uint32_t g = ringGeo[i];
+            SliceWork::Geo& geo = w.geos[g];
+            if (geo.cap[k] == NONE) {
+                geo.cap[k] = uint32_t(m.vertices.size());
+                capCorners.push_back(CapCorner{g, false});
+                m.vertices.push_back(Vector3{float(geo.p.x), float(geo.p.y), float(geo.p.z)});
+                if (w.hasNormals) m.normals.push_back(capNormal);
+                if (w.hasUv) m.uv.push_back(CapUv(sx * geo.u, geo.v));
+            }
+            v = geo.cap[k];
         }
-        cap.push_back(geo.cap[k]);
+        cap.push_back(v);
     }
 }
 
@@ -84,17 +91,17 @@ void CapBuilder::EmitOrphan(SliceWork& w, int k, std::vector<uint32_t>& cap)
 {
     Mesh& m = *w.piece[k];
     const double sx = k == UPPER ? -1.0 : 1.0;
-    orphanVerts.assign(ringPts.size(), NONE);
+    pointVerts.assign(ringPts.size(), NONE);
     for (uint32_t i : capTris) {
-        if (orphanVerts[i] == NONE) {
+        if (pointVerts[i] == NONE) {
             const SliceWork::Geo& g = w.geos[ringGeo[i]];
-            orphanVerts[i] = uint32_t(m.vertices.size());
+            pointVerts[i] = uint32_t(m.vertices.size());
             capCorners.push_back(CapCorner{ringGeo[i], true});
             m.vertices.push_back(Vector3{float(g.p.x), float(g.p.y), float(g.p.z)});
             if (w.hasNormals) m.normals.push_back(-capNormal);
             if (w.hasUv) m.uv.push_back(CapUv(-sx * g.u, g.v));
         }
-        cap.push_back(orphanVerts[i]);
+        cap.push_back(pointVerts[i]);
     }
 }
 

@@ -31,7 +31,8 @@ private:
     PolygonTriangulator triangulator;
     SweepTriangulator sweep; // for outlines with many holes; the ear clipper takes what it gives up
     std::vector<Point2d> ringPts;
-    std::vector<uint32_t> ringStarts, ringGeo, capTris, orphanVerts;
+    std::vector<uint32_t> ringStarts, ringGeo, capTris;
+    std::vector<uint32_t> pointVerts; // per ring point, its cap vertex once a triangle has used it
     Vector3 capNormal;
     float uvScale = 1;
     // The lower cap as built: where its triangles and vertices start, and each vertex's point

@@ -110,9 +110,17 @@ void SweepTriangulator::PutBackFlats(std::vector<uint32_t>& triangles)
         const uint32_t lo = ringLo[a], hi = ringHi[a], after = origin[a] + 1 < hi ? origin[a] + 1 : lo;
         return Run{after, origin[b], lo, hi};
     };
+    triangles.reserve(triangles.size() + own.size() + 3 * (origin.empty() ? 0 : ringHi.back() - origin.size()));
     for (size_t t = 0; t < own.size(); t += 3) {
         const uint32_t a = own[t], b = own[t + 1], c = own[t + 2];
-        Split(origin[a], origin[b], origin[c], run(a, b), run(b, c), run(c, a), triangles);
+        const Run ab = run(a, b), bc = run(b, c), ca = run(c, a);
+        if (ab.first == ab.end && bc.first == bc.end && ca.first == ca.end) {
+            triangles.push_back(origin[a]);
+            triangles.push_back(origin[b]);
+            triangles.push_back(origin[c]);
+            continue;
+        }
+        Split(origin[a], origin[b], origin[c], ab, bc, ca, triangles);
     }
 }
 
@@ -141,7 +149,9 @@ void SweepTriangulator::Split(uint32_t a, uint32_t b, uint32_t c, Run ab, Run bc
             std::swap(ab, ca), std::swap(bc, ca);
             continue;
         }
-        triangles.insert(triangles.end(), {a, b, c});
+        triangles.push_back(a);
+        triangles.push_back(b);
+        triangles.push_back(c);
         return;
     }
 }
@@ -362,7 +372,11 @@ bool SweepTriangulator::TriangulatePiece(std::vector<uint32_t>& triangles)
 {
     const size_t m = piece.size();
     if (m < 3) return false;
-    auto put = [&](uint32_t a, uint32_t b, uint32_t c) { triangles.insert(triangles.end(), {a, b, c}); };
+    auto put = [&](uint32_t a, uint32_t b, uint32_t c) {
+        triangles.push_back(a);
+        triangles.push_back(b);
+        triangles.push_back(c);
+    };
     if (m == 3) {
         put(piece[0], piece[1], piece[2]);
         return true;
@@ -439,7 +453,15 @@ double SweepTriangulator::Quality(uint32_t a, uint32_t b, uint32_t c) const
     return Orient(a, b, c) / std::max({ab, bc, ca});
 }
 
-bool SweepTriangulator::Sliver(uint32_t t) const { return !(Quality(own[t], own[t + 1], own[t + 2]) > SLIVER); }
+bool SweepTriangulator::Sliver(uint32_t t) const
+{
+    const uint32_t a = own[t], b = own[t + 1], c = own[t + 2];
+    const Point2d &p = pts[a], &q = pts[b], &r = pts[c];
+    const double ab = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+    const double bc = (r.x - q.x) * (r.x - q.x) + (r.y - q.y) * (r.y - q.y);
+    const double ca = (p.x - r.x) * (p.x - r.x) + (p.y - r.y) * (p.y - r.y);
+    return !(Orient(a, b, c) > SLIVER * std::max({ab, bc, ca}));
+}
 
 // Points in a row (hole corners along a grid line) can leave triangles with their tip on an edge.
 // Each such sliver has an edge flipped with the triangle across it (its longest first) where that
@@ -447,28 +469,31 @@ bool SweepTriangulator::Sliver(uint32_t t) const { return !(Quality(own[t], own[
 // slivers are left (their edges on the outline, or flips that would not help).
 bool SweepTriangulator::MendSlivers()
 {
-    for (int round = 0; round < MEND_ROUNDS; ++round) {
-        slivers.clear();
-        for (uint32_t t = 0; t < own.size(); t += 3)
-            if (Sliver(t)) slivers.push_back(t);
-        if (slivers.empty()) return true;
+    slivers.clear();
+    for (uint32_t t = 0; t < own.size(); t += 3)
+        if (Sliver(t)) slivers.push_back(t);
+    for (int round = 0; !slivers.empty(); ++round) {
+        if (round == MEND_ROUNDS) return false;
         ListNearSlivers();
-        bool flipped = false;
+        changed.clear();
         for (uint32_t t : slivers) {
             if (!Sliver(t)) continue; // mended by a flip of its neighbour this round
             LongestLast(t);
-            for (int edge = 0; edge < 3; ++edge) {
-                if (Flip(t)) {
-                    flipped = true;
-                    break;
-                }
+            for (int edge = 0; edge < 3 && !Flip(t); ++edge) {
                 const uint32_t c = own[t];
                 own[t] = own[t + 1], own[t + 1] = own[t + 2], own[t + 2] = c;
             }
         }
-        if (!flipped) return false;
+        if (changed.empty()) return false;
+        // Only the slivers and the triangles flips have made can be slivers now.
+        changed.insert(changed.end(), slivers.begin(), slivers.end());
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+        slivers.clear();
+        for (uint32_t t : changed)
+            if (Sliver(t)) slivers.push_back(t);
     }
-    return false;
+    return true;
 }
 
 // Turns triangle t so that its longest edge comes last (tip, a, b).
@@ -523,6 +548,8 @@ bool SweepTriangulator::Flip(uint32_t t)
             if (Orient(c, a, d) <= 0 || Orient(d, b, c) <= 0) return false;
             own[t] = c, own[t + 1] = a, own[t + 2] = d;
             own[u] = d, own[u + 1] = b, own[u + 2] = c;
+            changed.push_back(u);
+            changed.push_back(t);
             return true;
         }
     }

@@ -92,6 +92,7 @@ private:
     // `nearCorner` plus one (`mark`, 0 for other points) and the triangles at it (`near`, from
     // nearStart[place] on).
     std::vector<uint32_t> slivers, mark, nearCorner, nearStart, near;
+    std::vector<uint32_t> changed; // triangles flipped this round
 };
 
 } // namespace engine::slicing
