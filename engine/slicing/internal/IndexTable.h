@@ -1,6 +1,8 @@
 #pragma once
-// Open-addressing map from a 64-bit hash key to a small index, for the slicer's crossing points and
-// outline points. Cleared in O(1) by a stamp, so that a steady stream of cuts never reallocates it.
+// Open-addressing map from a 64-bit hash key to a small index, for the slicer's outline points.
+// Cleared in O(1) by a stamp, so that a steady stream of cuts never reallocates it; a slot is
+// eight bytes (its value, the stamp of the cut that wrote it and a tag of the hash), so that a
+// section's points take few cache lines.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,16 +11,6 @@ namespace engine::slicing {
 
 inline constexpr uint32_t NONE = 0xffffffffu;
 
-inline uint64_t Mix(uint64_t h)
-{
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ull;
-    h ^= h >> 33;
-    return h;
-}
-
 class IndexTable {
 public:
     // Forgets every entry; room for about `expected` of them before the table grows.
@@ -26,61 +18,71 @@ public:
     {
         size_t want = 64;
         while (want < expected * 2) want <<= 1;
-        if (slots.size() < want) {
-            slots.assign(want, Slot{});
-            stamp = 0;
-        }
-        mask = slots.size() - 1;
+        if (slots.size() < want) Resize(want);
         count = 0;
         if (++stamp == 0) { // wrapped: forget every slot for real
             for (Slot& s : slots) s.stamp = 0;
             stamp = 1;
         }
+        // The slots are read at random during the cut, and the last cut's streaming has pushed
+        // them out of cache: loading them in order now costs far less than a miss per line later.
+        for (size_t i = 0; i < slots.size(); i += 64 / sizeof(Slot)) __builtin_prefetch(slots.data() + i);
     }
     // The value stored under `hash` for which same(value) holds, or NONE after remembering `fresh`.
-    // Keys are compared by the caller through `same`.
-    template <class Same>
-    uint32_t FindOrInsert(uint64_t hash, uint32_t fresh, Same same)
+    // The slot comes from the hash's top bits: it must be well mixed. Keys are compared by the
+    // caller through `same`; `rehash(value)` gives a stored value's hash again when the table grows.
+    template <class Same, class Rehash>
+    uint32_t FindOrInsert(uint64_t hash, uint32_t fresh, Same same, Rehash rehash)
     {
-        if ((count + 1) * 2 > slots.size()) Grow();
-        size_t i = size_t(Mix(hash)) & mask;
+        if ((count + 1) * 2 > slots.size()) Grow(rehash);
+        const uint16_t tag = uint16_t(hash);
+        size_t i = size_t(hash >> shift);
         for (;;) {
             Slot& s = slots[i];
             if (s.stamp != stamp) {
-                s = Slot{hash, fresh, stamp};
+                s = Slot{fresh, stamp, tag};
                 ++count;
                 return NONE;
             }
-            if (s.hash == hash && same(s.value)) return s.value;
+            if (s.tag == tag && same(s.value)) return s.value;
             i = (i + 1) & mask;
         }
     }
 
 private:
     struct Slot {
-        uint64_t hash = 0;
         uint32_t value = 0;
-        uint32_t stamp = 0;
+        uint16_t stamp = 0;
+        uint16_t tag = 0;
     };
-    void Grow()
+    void Resize(size_t size)
+    {
+        slots.assign(size, Slot{});
+        mask = size - 1;
+        shift = 64;
+        for (size_t s = size; s > 1; s >>= 1) --shift;
+        stamp = 0;
+    }
+    template <class Rehash>
+    void Grow(Rehash rehash)
     {
         std::vector<Slot> old;
         old.swap(slots);
-        slots.assign(old.size() * 2, Slot{});
-        mask = slots.size() - 1;
-        uint32_t oldStamp = stamp;
+        const uint16_t oldStamp = stamp;
+        Resize(old.size() * 2);
         stamp = 1;
         for (const Slot& s : old) {
             if (s.stamp != oldStamp) continue;
-            size_t i = size_t(Mix(s.hash)) & mask;
+            size_t i = size_t(rehash(s.value) >> shift);
             while (slots[i].stamp == stamp) i = (i + 1) & mask;
-            slots[i] = Slot{s.hash, s.value, stamp};
+            slots[i] = Slot{s.value, stamp, s.tag};
         }
     }
     std::vector<Slot> slots;
     size_t mask = 0;
+    int shift = 64;
     size_t count = 0;
-    uint32_t stamp = 0;
+    uint16_t stamp = 0;
 };
 
 } // namespace engine::slicing

@@ -108,13 +108,22 @@ struct SliceWork {
         geoTable.Reset(expectedCuts);
     }
 
+    // A position's key for geoTable: two multiplications deep, so that the slot's load starts early.
+    static uint64_t GeoHash(const uint32_t key[3])
+    {
+        uint64_t h = (uint64_t(key[0]) << 32 | key[1]) * 0x9e3779b97f4a7c15ull ^ uint64_t(key[2]) * 0xc2b2ae3d27d4eb4full;
+        h ^= h >> 32;
+        return h * 0xff51afd7ed558ccdull;
+    }
+
     // The outline point at `pos`, made on first use.
     uint32_t GeoAt(const Vector3& pos)
     {
         const uint32_t key[3] = {FloatBits(pos.x), FloatBits(pos.y), FloatBits(pos.z)};
-        const uint64_t h = Mix((uint64_t(key[0]) << 32 | key[1]) ^ Mix(key[2] + 0x9e3779b97f4a7c15ull));
         const uint32_t fresh = uint32_t(geos.size());
-        uint32_t found = geoTable.FindOrInsert(h, fresh, [&](uint32_t g) { return std::memcmp(geos[g].key, key, sizeof key) == 0; });
+        uint32_t found = geoTable.FindOrInsert(
+            GeoHash(key), fresh, [&](uint32_t g) { return std::memcmp(geos[g].key, key, sizeof key) == 0; },
+            [&](uint32_t g) { return GeoHash(geos[g].key); });
         if (found != NONE) return found;
         // Filled in place (a copy built on the stack is read back wider than it was written).
         const D3 p{pos.x, pos.y, pos.z};
