@@ -46,6 +46,8 @@ public:
     // The menu's build index: the scene every failed load falls back to.
     static constexpr int MENU_BUILD_INDEX = 1;
     class Autoplay* AutoplayBot() const { return autoplay.get(); }
+    // The run's recording or replay (null in a run that keeps none, and before Init).
+    class RunRecordHost* Recording() const { return recordHost.get(); }
     // The --press script (null without one).
     class PressScript* Presses() const { return pressScript.get(); }
     // --- render: the picture side of the run (never null after Init)

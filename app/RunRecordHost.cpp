@@ -29,6 +29,14 @@ bool RunRecordHost::ReplayOptions(const Options& command, Options& out, std::str
     RunRecording::Contents contents;
     if (!RunRecording::Read(command.replayFile, contents, error)) return false;
     const RecordingHeader& h = contents.header;
+    if (h.platform != Platform()) {
+        // Measured: a browser run replayed on the desktop parts within a few seconds (object poses
+        // first), since the two builds compute with different math libraries; and the browser packs
+        // its sounds as Ogg, so its resources hash differs from the desktop's by design.
+        error = command.replayFile + " was recorded in the " + h.platform + " build and replays exactly only there (this is the " +
+                Platform() + " build: its math library and its packed resources differ, and play would part within seconds)";
+        return false;
+    }
     std::vector<std::string> args = {"dartslice"};
     args.insert(args.end(), h.args.begin(), h.args.end());
     // The Java peer answers from the same file as the simulated side, which a replay uses (its
@@ -80,14 +88,26 @@ bool RunRecordHost::ReplayOptions(const Options& command, Options& out, std::str
     return true;
 }
 
+const char* RunRecordHost::Platform()
+{
+#if defined(__EMSCRIPTEN__)
+    return "browser";
+#elif defined(__ANDROID__)
+    return "android";
+#else
+    return "desktop";
+#endif
+}
+
 RunRecordHost::RunRecordHost(const Options& options) : opts(options) {}
 
 RunRecordHost::~RunRecordHost() { Stop(); }
 
 std::string RunRecordHost::AssetsHash() const
 {
-    // The resources do not change during a run: read them once, when first asked.
-    if (assetsHash.empty()) assetsHash = ResourcesHash(Resources::Root());
+    // The resources do not change during a run: read them once, when first asked. The folder is
+    // the run's own (the recording starts before the engine's resource root is set).
+    if (assetsHash.empty()) assetsHash = ResourcesHash(opts.assetsDir.empty() ? Resources::DefaultRoot() : opts.assetsDir);
     return assetsHash;
 }
 
@@ -133,6 +153,7 @@ bool RunRecordHost::Start()
     h.utcOffsetSeconds = RunRecording::UtcOffset(h.clock);
     h.width = Screen::width;
     h.height = Screen::height;
+    h.platform = Platform();
     recorder = std::make_unique<RunRecorder>(std::move(h), opts.recordFile);
     World::Get().AddSystem(recorder.get());
     return recorder->Ok();
@@ -148,6 +169,10 @@ float RunRecordHost::FrameSeconds(float live)
 bool RunRecordHost::Finished() const { return replayer && replayer->Finished(); }
 
 bool RunRecordHost::Diverged() const { return replayer && replayer->Diverged(); }
+
+long RunRecordHost::DigestsMatched() const { return replayer ? replayer->DigestsMatched() : 0; }
+
+std::string RunRecordHost::Divergence() const { return replayer ? replayer->Divergence() : std::string(); }
 
 std::string RunRecordHost::End(long frames, bool becauseOfError)
 {
@@ -174,6 +199,7 @@ std::string RunRecordHost::WriteReport()
     recorder->SetAssetsHash(AssetsHash());
     if (!recorder->WriteReport(file)) return "";
     Debug::Log("Bug report written: " + file + " (replay it with --replay " + file + ")");
+    if (reportWritten) reportWritten(file);
     return file;
 }
 

@@ -4,6 +4,7 @@
 // outside answers.
 #include "app/Options.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,12 @@ public:
     // The options of a replay: those the recording was made with, with how this run is watched
     // and stored (--offscreen, --data-dir, --summary, --screenshot, --frames) taken from `command`.
     // A window run replays headless. False with a reason when the file cannot be replayed.
+    // A recording made on another kind of platform (the browser's, on the desktop) is refused:
+    // its play parts from this build's within seconds.
     static bool ReplayOptions(const Options& command, Options& out, std::string& error);
+    // The kind of platform this build runs on, as a recording names it ("desktop", "browser",
+    // "android").
+    static const char* Platform();
 
     explicit RunRecordHost(const Options& options);
     ~RunRecordHost();
@@ -33,6 +39,12 @@ public:
     // A replay has run every recorded frame, or has diverged.
     bool Finished() const;
     bool Diverged() const;
+    bool Replaying() const { return replayer != nullptr; }
+    // A replay's digests compared so far (all equal), and the line that named its divergence ("").
+    long DigestsMatched() const;
+    std::string Divergence() const;
+    // Called with each bug report's path once it is written (the browser offers it for download).
+    void OnReportWritten(std::function<void(const std::string&)> f) { reportWritten = std::move(f); }
     // After the last frame (once; later calls do nothing): closes the recording, and writes a bug
     // report when asked (--report-on-exit or `becauseOfError`). Returns the report's path, or "".
     std::string End(long frames, bool becauseOfError);
@@ -49,6 +61,7 @@ private:
     Options opts;
     std::unique_ptr<engine::RunRecorder> recorder;
     std::unique_ptr<engine::RunReplayer> replayer;
+    std::function<void(const std::string&)> reportWritten;
     bool ended = false;
     mutable std::string assetsHash; // made on first use
 };

@@ -125,7 +125,7 @@ std::string RunRecording::HeaderLine(const RecordingHeader& h)
 {
     json j = {{"format", MAGIC}, {"version", VERSION}, {"build", h.build}, {"args", h.args}, {"seed", h.seed},
               {"assets", h.assetsHash}, {"store", StoreJson(h.store)}, {"clock", h.clock},
-              {"utcOffset", h.utcOffsetSeconds}, {"screen", {h.width, h.height}}};
+              {"utcOffset", h.utcOffsetSeconds}, {"screen", {h.width, h.height}}, {"platform", h.platform}};
     if (h.firstFrame > 0) j["firstFrame"] = h.firstFrame;
     return j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
@@ -217,6 +217,7 @@ bool RunRecording::Read(const std::string& file, Contents& out, std::string& err
                 h.width = j.at("screen").at(0).get<int>();
                 h.height = j.at("screen").at(1).get<int>();
                 h.firstFrame = j.value("firstFrame", 0L);
+                h.platform = j.value("platform", std::string("desktop"));
                 if (h.width <= 0 || h.height <= 0 || h.width > 16384 || h.height > 16384) return fail("the screen size is out of range");
                 continue;
             }

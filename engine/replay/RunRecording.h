@@ -79,6 +79,10 @@ struct RecordingHeader {
     long utcOffsetSeconds = 0;         // the device's time zone then
     int width = 0, height = 0;         // screen pixels at the start
     long firstFrame = 0;               // > 0: a bug report whose earlier frames were let go
+    // Where the run was made: "desktop", "browser" (WebAssembly) or "android". Its compiler and
+    // math library decide the last bits of play, so a recording replays exactly only on the same
+    // kind (a file without the field is a desktop one: the only kind that recorded before).
+    std::string platform = "desktop";
 };
 
 class RunRecording {

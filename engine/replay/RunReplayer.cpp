@@ -57,8 +57,7 @@ void RunReplayer::Install()
             entropyAt = 0;
         }
         if (entropyFrame < contents.frames.size()) return contents.frames[entropyFrame].entropy[entropyAt++];
-        if (!diverged) Debug::LogError("Replay diverged at frame " + std::to_string(frame) + ": a device number was drawn that the recorded run did not draw");
-        diverged = true;
+        Diverge("a device number was drawn that the recorded run did not draw");
         return 0;
     });
 }
@@ -89,11 +88,9 @@ void RunReplayer::PollInput()
         for (const auto& m : f->android) AndroidBridge::Get().PostRecorded(m.receiver, m.method, m.text);
         for (const auto& a : f->http) {
             if (a.atStart) continue;
-            if (!HttpSystem::Get().ReplayAnswer(a.serial, a.response)) {
-                Debug::LogError("Replay diverged at frame " + std::to_string(frame) + ": the recorded answer of request " +
-                                std::to_string(a.serial) + " (" + Debug::Excerpt(a.url, 120) + ") has no request waiting for it");
-                diverged = true;
-            }
+            if (!HttpSystem::Get().ReplayAnswer(a.serial, a.response))
+                Diverge("the recorded answer of request " + std::to_string(a.serial) + " (" + Debug::Excerpt(a.url, 120) +
+                        ") has no request waiting for it");
         }
     }
     // The clock shows what it showed in the recorded run, whatever the frames' pace.
@@ -111,8 +108,15 @@ void RunReplayer::EndFrame()
         ++matched;
         return;
     }
-    Debug::LogError("Replay diverged at frame " + std::to_string(frame) + ": " + f.digest->Difference(now));
+    Diverge(f.digest->Difference(now));
+}
+
+void RunReplayer::Diverge(const std::string& what)
+{
+    if (diverged) return;
     diverged = true;
+    divergence = "Replay diverged at frame " + std::to_string(frame) + ": " + what;
+    Debug::LogError(divergence);
 }
 
 } // namespace engine

@@ -41,8 +41,12 @@ public:
     bool Diverged() const { return diverged; }
     // Digests compared so far, all equal.
     long DigestsMatched() const { return matched; }
+    // The line that said where and how the replay diverged ("Replay diverged at frame 239: ..."),
+    // or "" while it has not.
+    const std::string& Divergence() const { return divergence; }
 
 private:
+    void Diverge(const std::string& what); // logs the first divergence only
     RunRecording::Contents contents;
     std::string file;
     std::shared_ptr<ReplayInput> input;
@@ -54,6 +58,7 @@ private:
     int64_t clock = 0;
     size_t entropyFrame = 0, entropyAt = 0; // the next recorded device number
     bool diverged = false;
+    std::string divergence;
     long matched = 0;
 };
 

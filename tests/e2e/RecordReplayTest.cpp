@@ -146,6 +146,9 @@ TEST_F(RecordReplay, OldOrDamagedRecordingsAreRefusedWithAClearLine)
     std::getline(in, second);
     std::string oldHeader = header;
     oldHeader.replace(oldHeader.find("\"version\":1"), 11, "\"version\":0");
+    // A recording of the browser build: its play parts from the desktop's within seconds.
+    std::string browserHeader = header;
+    browserHeader.replace(browserHeader.find("\"platform\":\"desktop\""), 20, "\"platform\":\"browser\"");
     struct Case {
         const char* name;
         std::string text;
@@ -156,6 +159,7 @@ TEST_F(RecordReplay, OldOrDamagedRecordingsAreRefusedWithAClearLine)
         {"damaged", header + "\n{\"f\":3,\"p\":[1,0.5\n" + second + "\n", "line 2"},
         {"foreign", "{\"hello\": 1}\n", "not a dartslice recording"},
         {"empty", "", "empty"},
+        {"browser", browserHeader + "\n" + second + "\n", "was recorded in the browser build and replays exactly only there"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,11 +8,19 @@
 //   6. in a desktop window the canvas keeps the game's aspect;
 //   7. on a phone-sized screen (a fresh profile) the canvas fills the screen at the device's pixel
 //      ratio, a second finger presses nothing, refusing the agreement ends the game with a way
-//      back in, and touches alone agree, start and win a level.
+//      back in, and touches alone agree, start and win a level;
+//   8. a run recorded with ?record is downloaded from the page and replayed in the browser, from a
+//      picked file and from the site, to the same summary with every state digest matched; the
+//      desktop binary refuses it (and the page a desktop recording) with the reason; a damaged
+//      recording and an address on another origin are refused; the developer's gesture in a
+//      development installation offers a bug report for download, and it replays.
 // Reports start-up time and frames per second. Prints "N passed, N failed" at the end.
 //
 //   node web-test.mjs --url http://127.0.0.1:PORT/ --reference DIR --out DIR [--services URL]
-// (the reference folder holds the desktop's consent-native.png and menu-native.png)
+//        [--bin DESKTOP-BINARY --site DIR]
+// (the reference folder holds the desktop's consent-native.png and menu-native.png; the site is
+// the folder the page is served from, with a recordings/ folder holding desktop.recording)
+import {spawnSync} from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
@@ -135,6 +143,137 @@ function pageTools(page, logName) {
 }
 
 const AGREE = "/QZR/Canvas/pag_Protocol/Panel/pag_btn/btn_ok";
+
+// The summary without what only the page adds (where the run stands, a replay's own figures).
+const playSummary = s => { const {phase, replay, ...rest} = s; return JSON.stringify(rest); };
+
+async function recordAndReplay() {
+  const downloads = path.join(opt.out, "downloads");
+  fs.rmSync(downloads, {recursive: true, force: true});
+  fs.mkdirSync(downloads, {recursive: true});
+  const profile = await browser.createBrowserContext({downloadBehavior: {policy: "allow", downloadPath: downloads}});
+  const open = async (query, logName) => {
+    const page = await profile.newPage();
+    await page.setViewport({width: Number(opt.width), height: Number(opt.height), deviceScaleFactor: 1, hasTouch: true});
+    const t = pageTools(page, logName);
+    await page.goto(new URL(query, opt.url).href, {waitUntil: "load"});
+    return t;
+  };
+  // Clicks a button of the developer's bar and waits for the file it downloads.
+  const downloadBy = async (t, selector, name) => {
+    const before = new Set(fs.readdirSync(downloads));
+    await (await t.page.waitForSelector(selector, {visible: true, timeout: 60000})).click();
+    const end = Date.now() + 30000;
+    while (Date.now() < end) {
+      const got = fs.readdirSync(downloads).filter(f => !before.has(f) && !f.endsWith(".crdownload"));
+      if (got.length) {
+        const file = path.join(opt.out, name);
+        fs.copyFileSync(path.join(downloads, got[0]), file);
+        return file;
+      }
+      await sleep(200);
+    }
+    throw new Error(`nothing was downloaded by ${selector}`);
+  };
+  const lines = file => fs.readFileSync(file, "utf8").split("\n").filter(l => l);
+  // A replay of a picked file, or of ?replay=ADDRESS, to its end.
+  const replay = async (query, file, logName, shotAt) => {
+    const t = await open(query, logName);
+    if (file) await (await t.page.waitForSelector("#replay-file")).uploadFile(file);
+    let shot = false;
+    const end = await t.waitFor("the replay's end", s => {
+      if (shotAt && !shot && s.frames >= shotAt) { shot = true; t.shot("replay.png").catch(() => {}); }
+      return s.phase === "ended";
+    }, opt.timeout);
+    const text = await t.page.$eval("#ended-text", e => e.textContent);
+    await t.page.close();
+    return {end, text};
+  };
+
+  // A recorded run of the bot, downloaded from the bar once it has ended, with the bug report its
+  // end wrote (?report-on-exit): the same frames.
+  const rec = await open("?autoplay&levels=1&seed=7&frames=900&record&report-on-exit", "console-record.log");
+  await rec.waitFor("the recorded run", s => s.phase === "running", opt.timeout);
+  const recorded = await rec.waitFor("the recorded run's end", s => s.phase === "ended", opt.timeout);
+  const recording = await downloadBy(rec, "#dev-recording", "browser.recording");
+  const exitReport = await downloadBy(rec, "#dev-report", "exit-report.recording");
+  await rec.page.close();
+  const header = JSON.parse(lines(recording)[0]);
+  const bytes = fs.statSync(recording).size;
+  check("a browser run is recorded and downloaded whole",
+        recorded.won && header.platform === "browser" && lines(recording).at(-1) === '{"end":900}' && bytes < 100000,
+        `${bytes} bytes, platform ${header.platform}, last line ${lines(recording).at(-1)}`);
+  check("its report at exit holds the same frames",
+        JSON.stringify(lines(exitReport).slice(1)) === JSON.stringify(lines(recording).slice(1)),
+        `${lines(exitReport).length} lines, the recording ${lines(recording).length}`);
+
+  // Replayed from the picked file, then from the site: same summary, every digest matched.
+  const digests = lines(recording).filter(l => l.includes('"d":{')).length;
+  const picked = await replay("?replay", recording, "console-replay.log", 400);
+  check("a picked recording replays in the browser to the same summary",
+        !picked.end.replay.diverged && picked.end.replay.digestsMatched === digests && playSummary(picked.end) === playSummary(recorded),
+        `${picked.end.replay.digestsMatched} of ${digests} digests matched; ${picked.text}`);
+  fs.copyFileSync(recording, path.join(opt.site, "recordings", "browser.recording"));
+  const fromSite = await replay("?replay=recordings/browser.recording", null, "console-replay-site.log");
+  check("a recording on the page's site replays in the browser to the same summary",
+        !fromSite.end.replay.diverged && playSummary(fromSite.end) === playSummary(recorded),
+        `${fromSite.end.replay.digestsMatched} digests matched`);
+
+  // The desktop binary refuses the browser's recording, and the page the desktop's, saying why.
+  if (opt.bin) {
+    const data = fs.mkdtempSync(path.join(opt.out, "replay-"));
+    const r = spawnSync(opt.bin, ["--replay", recording, "--summary", "--data-dir", data],
+                        {encoding: "utf8", env: {...process.env, ASAN_OPTIONS: "detect_leaks=0", SDL_AUDIODRIVER: "dummy"}});
+    fs.rmSync(data, {recursive: true, force: true});
+    const says = (r.stderr || "").split("\n").find(l => l.includes("cannot replay")) || "";
+    check("the desktop refuses a browser recording with the reason",
+          r.status === 1 && says.includes("recorded in the browser build and replays exactly only there"), says);
+  }
+  const desktop = await replay("?replay=recordings/desktop.recording", null, "console-replay-desktop.log");
+  check("the page refuses a desktop recording with the reason",
+        desktop.end.phase === "ended" && desktop.text.includes("recorded in the desktop build and replays exactly only there"),
+        desktop.text);
+  const damagedFile = path.join(opt.site, "recordings", "damaged.recording");
+  fs.writeFileSync(damagedFile, lines(recording)[0] + "\n" + '{"f":3,"p":[1,0.5' + "\n" + lines(recording)[1] + "\n");
+  const damaged = await replay("?replay=recordings/damaged.recording", null, "console-replay-damaged.log");
+  check("a damaged recording is refused with a clear line", damaged.text.includes("cannot replay") && damaged.text.includes("line 2"),
+        damaged.text);
+
+  // An address on another origin is refused before anything is asked of it.
+  if (opt.services) {
+    const foreign = await open("?replay=" + encodeURIComponent(opt.services + "/run.recording"), "console-replay-foreign.log");
+    await sleep(1500);
+    const status = await foreign.page.$eval("#status", e => e.textContent);
+    await foreign.page.close();
+    let asked = [];
+    try { asked = await (await fetch(opt.services + "/requests")).json(); } catch (e) {}
+    check("a replay address on another origin is refused and never fetched",
+          status.includes("无法回放") && status.includes("is not on this page's site") && !asked.includes("/run.recording"), status);
+  }
+
+  // The developer's gesture in a development installation (which goes straight to the menu): the
+  // pointer held in the top-left corner for three seconds writes a bug report; the bar offers it
+  // and the page's log for download, and the report replays.
+  const dev = await open("?android=VivoDev", "console-dev.log");
+  await dev.waitFor("the menu of the development installation", s => s.scene === "Menu", opt.timeout);
+  await sleep(1000);
+  const c = await dev.canvas();
+  await dev.page.mouse.move(c.x + 10, c.y + 10);
+  await dev.page.mouse.down();
+  await sleep(3800);
+  await dev.page.mouse.up();
+  const report = await downloadBy(dev, "#dev-report", "report.recording");
+  const log = await downloadBy(dev, "#dev-report-log", "report.log");
+  await dev.page.close();
+  const logText = fs.readFileSync(log, "utf8");
+  check("the developer's gesture offers a bug report and the log for download",
+        JSON.parse(lines(report)[0]).format === "dartslice-recording" && logText.includes("Bug report written: /data/reports/"),
+        `${fs.statSync(report).size} bytes of report, ${logText.split("\n").length} lines of log`);
+  const reportReplay = await replay("?replay", report, "console-replay-report.log");
+  check("the bug report replays in the browser", reportReplay.end.phase === "ended" && !reportReplay.end.replay.diverged,
+        `${reportReplay.end.frames} frames, ${reportReplay.end.replay.digestsMatched} digests matched; ${reportReplay.text}`);
+  await profile.close();
+}
 try {
   const page = await browser.newPage();
   await page.setViewport({width: Number(opt.width), height: Number(opt.height), deviceScaleFactor: 1, hasTouch: true});
@@ -359,6 +498,9 @@ try {
   check("the taps and cuts are heard on the phone", phoneHeard.loud > 0,
         `${phoneHeard.loud} of ${phoneHeard.buffers} buffers with sound`);
   await phoneProfile.close();
+
+  // 8. Recording and replaying in the browser, in a profile of its own (its storage stays apart).
+  if (opt.site) await recordAndReplay();
 } catch (e) {
   failedHard = true;
   check("the page runs", false, e.message);

@@ -25,6 +25,7 @@ TEST(RunRecording, FramesComeBackFromTheirLinesExactly)
     h.utcOffsetSeconds = 28800;
     h.width = 390;
     h.height = 844;
+    h.platform = "browser";
 
     RecordedFrame a;
     a.frame = 7;
@@ -58,6 +59,7 @@ TEST(RunRecording, FramesComeBackFromTheirLinesExactly)
     std::sort(sorted.begin(), sorted.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
     EXPECT_EQ(c.header.store, sorted);
     EXPECT_EQ(c.header.utcOffsetSeconds, 28800);
+    EXPECT_EQ(c.header.platform, "browser");
     EXPECT_EQ(c.endFrame, 8);
     ASSERT_EQ(c.frames.size(), 1u);
     const RecordedFrame& b = c.frames[0];
