@@ -36,7 +36,7 @@ bool RenderHost::Init(const Options& options, std::shared_ptr<ScriptedInput>& sc
         if (!opts.offscreen) Debug::LogError("Without a display, run with --offscreen (pictures) or --headless");
         return false;
     }
-    auto gles = GlesRenderBackend::Create(error);
+    auto gles = GlesRenderBackend::Create(error, opts.dataDir.empty() ? std::string() : opts.dataDir + "/shaders");
     if (!gles) {
         Debug::LogError("Cannot draw: " + error);
         window.reset();

@@ -1,6 +1,7 @@
 #include "engine/render/backend/GlesRenderBackend.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/backend/ProgramCache.h"
 
 #include <GLES3/gl3.h>
 
@@ -243,50 +244,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* src, std::string& error)
-{
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        error = std::string("shader compile failed: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error)
-{
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
-        error = std::string("shader link failed: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 // Per-frame data goes up in pieces small enough for a threaded driver (Mesa's glthread) to queue
 // them; one large upload would make the game thread wait and do the driver's work itself.
 void StreamUpload(GLenum target, const void* data, size_t bytes)
@@ -348,6 +305,8 @@ struct ProgramSource {
 };
 
 struct GlesRenderBackend::Impl {
+    explicit Impl(std::string programFolder) : programs(std::move(programFolder)) {}
+    ProgramCache programs;
     GLuint meshProgram = 0, effectProgram = 0, uiProgram = 0, shadowProgram = 0, skyProgram = 0;
     bool programFailed[size_t(Program::Count)] = {};
     GLint skyInverse = -1, skyTop = -1, skyHorizon = -1;
@@ -488,7 +447,7 @@ struct GlesRenderBackend::Impl {
 
     GLuint Build(Program p, std::string& error)
     {
-        GLuint id = Link(Sources(p).vs, Sources(p).fs, error);
+        GLuint id = programs.Build(Sources(p).name, Sources(p).vs, Sources(p).fs, error);
         if (!id) return 0;
         switch (p) {
         case Program::Ui:
@@ -696,13 +655,13 @@ struct GlesRenderBackend::Impl {
     }
 };
 
-GlesRenderBackend::GlesRenderBackend() : impl(std::make_unique<Impl>()) {}
+GlesRenderBackend::GlesRenderBackend(std::string programFolder) : impl(std::make_unique<Impl>(std::move(programFolder))) {}
 GlesRenderBackend::~GlesRenderBackend()
 {
     for (GLsync f : impl->framesInFlight) glDeleteSync(f);
 }
 
-std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(std::string& error)
+std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(std::string& error, std::string programFolder)
 {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) {
@@ -714,7 +673,7 @@ std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(std::string& error)
         error = std::string("OpenGL ES 3.0 is needed, the context offers \"") + version + "\"";
         return nullptr;
     }
-    std::unique_ptr<GlesRenderBackend> b(new GlesRenderBackend());
+    std::unique_ptr<GlesRenderBackend> b(new GlesRenderBackend(std::move(programFolder)));
     Impl& d = *b->impl;
     d.uiProgram = d.Build(Program::Ui, error);
     if (!d.uiProgram) return nullptr;

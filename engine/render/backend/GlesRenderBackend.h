@@ -11,8 +11,9 @@ namespace engine {
 
 class GlesRenderBackend : public RenderBackend {
 public:
-    // Null with `error` set when the context lacks what the renderer needs.
-    static std::unique_ptr<GlesRenderBackend> Create(std::string& error);
+    // Null with `error` set when the context lacks what the renderer needs. Linked programs are
+    // kept in `programFolder` for the next start (see ProgramCache; empty: compiled every time).
+    static std::unique_ptr<GlesRenderBackend> Create(std::string& error, std::string programFolder = {});
     ~GlesRenderBackend() override;
 
     const char* Name() const override { return "gles3"; }
@@ -35,7 +36,7 @@ public:
     struct Impl;
 
 private:
-    GlesRenderBackend();
+    explicit GlesRenderBackend(std::string programFolder);
     std::unique_ptr<Impl> impl;
 };
 
