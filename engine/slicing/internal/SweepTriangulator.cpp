@@ -35,7 +35,7 @@ bool SweepTriangulator::Triangulate(const Point2d* points, size_t pointCount, co
     n = uint32_t(corners.size());
     if (!Link() || !SortByHeight() || !Sweep()) return false;
     own.clear();
-    if (!TracePieces(own) || !Covers(own, 0) || !MendSlivers()) return false;
+    if (!TracePieces(own) || !Covers() || !MendSlivers()) return false;
     PutBackFlats(triangles);
     return true;
 }
@@ -114,14 +114,34 @@ void SweepTriangulator::PutBackFlats(std::vector<uint32_t>& triangles)
     for (size_t t = 0; t < own.size(); t += 3) {
         const uint32_t a = own[t], b = own[t + 1], c = own[t + 2];
         const Run ab = run(a, b), bc = run(b, c), ca = run(c, a);
-        if (ab.first == ab.end && bc.first == bc.end && ca.first == ca.end) {
+        const int withFlats = (ab.first != ab.end) + (bc.first != bc.end) + (ca.first != ca.end);
+        if (withFlats == 0) {
             triangles.push_back(origin[a]);
             triangles.push_back(origin[b]);
             triangles.push_back(origin[c]);
-            continue;
+        } else if (withFlats == 1) {
+            // The usual case: one outline edge with flat points, fanned from the corner across.
+            if (ab.first != ab.end) Fan(origin[a], origin[b], origin[c], ab, triangles);
+            else if (bc.first != bc.end) Fan(origin[b], origin[c], origin[a], bc, triangles);
+            else Fan(origin[c], origin[a], origin[b], ca, triangles);
+        } else {
+            Split(origin[a], origin[b], origin[c], ab, bc, ca, triangles);
         }
-        Split(origin[a], origin[b], origin[c], ab, bc, ca, triangles);
     }
+}
+
+// Triangle a, b, c (the caller's indices) with flat points on a -> b only: a fan from c.
+void SweepTriangulator::Fan(uint32_t a, uint32_t b, uint32_t c, Run ab, std::vector<uint32_t>& triangles) const
+{
+    for (uint32_t x = ab.first; x != ab.end; x = x + 1 < ab.hi ? x + 1 : ab.lo) {
+        triangles.push_back(a);
+        triangles.push_back(x);
+        triangles.push_back(c);
+        a = x;
+    }
+    triangles.push_back(a);
+    triangles.push_back(b);
+    triangles.push_back(c);
 }
 
 // Triangle a, b, c (the caller's indices) with flat points on its edges: each point on a -> b
@@ -357,7 +377,7 @@ bool SweepTriangulator::TracePieces(std::vector<uint32_t>& triangles)
             if (used[edge] || piece.size() > edges) return false; // the walk does not close
             used[edge] = 1;
             piece.push_back(from);
-            const Out o = NextOut(from, at);
+            const Out o = outStart[at] == outStart[at + 1] ? Out{next[at], at} : NextOut(from, at);
             from = at, at = o.to, edge = o.edge;
             if (edge == h) break;
         }
@@ -465,13 +485,11 @@ bool SweepTriangulator::Sliver(uint32_t t) const
 
 // Points in a row (hole corners along a grid line) can leave triangles with their tip on an edge.
 // Each such sliver has an edge flipped with the triangle across it (its longest first) where that
-// makes the worse of the two better; a few rounds, each of which must flip something. False when
+// makes the worse of the two better; a few rounds, each of which must flip something (Covers
+// lists the slivers to start from). False when
 // slivers are left (their edges on the outline, or flips that would not help).
 bool SweepTriangulator::MendSlivers()
 {
-    slivers.clear();
-    for (uint32_t t = 0; t < own.size(); t += 3)
-        if (Sliver(t)) slivers.push_back(t);
     for (int round = 0; !slivers.empty(); ++round) {
         if (round == MEND_ROUNDS) return false;
         ListNearSlivers();
@@ -556,11 +574,11 @@ bool SweepTriangulator::Flip(uint32_t t)
     return false; // a flip earlier this round took the triangle across away: the next round looks again
 }
 
-// Whether the triangles from `begin` on are as many as a triangulation of these rings has, none
-// turned over by more than the noise, and together exactly as large as the polygon.
-bool SweepTriangulator::Covers(const std::vector<uint32_t>& triangles, size_t begin) const
+// Whether the corners' triangles are as many as a triangulation of these rings has, none turned
+// over by more than the noise, and together exactly as large as the polygon. Lists the slivers.
+bool SweepTriangulator::Covers()
 {
-    if ((triangles.size() - begin) / 3 != size_t(n) + 2 * (rings - 1) - 2) return false;
+    if (own.size() / 3 != size_t(n) + 2 * (rings - 1) - 2) return false;
     double area = 0, length = 0;
     const Point2d o = pts[0];
     for (uint32_t i = 0; i < n; ++i) {
@@ -569,10 +587,16 @@ bool SweepTriangulator::Covers(const std::vector<uint32_t>& triangles, size_t be
         length += std::fabs(b.x - a.x) + std::fabs(b.y - a.y);
     }
     double sum = 0, flipped = 0;
-    for (size_t t = begin; t < triangles.size(); t += 3) {
-        const double a = Orient(triangles[t], triangles[t + 1], triangles[t + 2]);
+    slivers.clear();
+    for (uint32_t t = 0; t < own.size(); t += 3) {
+        const Point2d &p = pts[own[t]], &q = pts[own[t + 1]], &r = pts[own[t + 2]];
+        const double a = Orient(own[t], own[t + 1], own[t + 2]);
         sum += a;
         if (a < 0) flipped -= a;
+        const double ab = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+        const double bc = (r.x - q.x) * (r.x - q.x) + (r.y - q.y) * (r.y - q.y);
+        const double ca = (p.x - r.x) * (p.x - r.x) + (p.y - r.y) * (p.y - r.y);
+        if (!(a > SLIVER * std::max({ab, bc, ca}))) slivers.push_back(t);
     }
     const double tol = 1e-9 * std::fabs(area) + 4 * flat * length;
     return flipped <= tol && std::fabs(sum - area) <= tol;

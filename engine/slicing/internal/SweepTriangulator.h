@@ -41,6 +41,7 @@ private:
     bool TakeOutFlats(const Point2d* points, uint32_t count, const uint32_t* ringStarts, size_t ringCount);
     bool Link();
     void PutBackFlats(std::vector<uint32_t>& triangles);
+    void Fan(uint32_t a, uint32_t b, uint32_t c, Run ab, std::vector<uint32_t>& triangles) const;
     void Split(uint32_t a, uint32_t b, uint32_t c, Run ab, Run bc, Run ca, std::vector<uint32_t>& triangles) const;
     bool SortByHeight();
     bool Sweep();
@@ -51,7 +52,7 @@ private:
     Out NextOut(uint32_t from, uint32_t at) const;
     bool TracePieces(std::vector<uint32_t>& triangles);
     bool TriangulatePiece(std::vector<uint32_t>& triangles);
-    bool Covers(const std::vector<uint32_t>& triangles, size_t begin) const;
+    bool Covers();
     double Quality(uint32_t a, uint32_t b, uint32_t c) const;
     bool Sliver(uint32_t t) const;
     bool MendSlivers();
