@@ -68,6 +68,9 @@ void CapBuilder::EmitShared(SliceWork& w, int k, std::vector<uint32_t>& cap)
     // Each ring point's vertex is looked up in its outline point once; the triangles' corners then
     // read this small list.
     pointVerts.assign(ringPts.size(), NONE);
+    const size_t at = cap.size();
+    cap.resize(at + capTris.size());
+    uint32_t* out = cap.data() + at;
     for (uint32_t i : capTris) {
         uint32_t& v = pointVerts[i];
         if (v == NONE) {
@@ -82,7 +85,7 @@ void CapBuilder::EmitShared(SliceWork& w, int k, std::vector<uint32_t>& cap)
             }
             v = geo.cap[k];
         }
-        cap.push_back(v);
+        *out++ = v;
     }
 }
 
@@ -112,17 +115,23 @@ void CapBuilder::Mirror(SliceWork& w, int capIndex)
     std::vector<uint32_t>& cap = m.subMeshes[size_t(capIndex)];
     const uint32_t base = w.capStart[UPPER] = uint32_t(m.vertices.size());
     const Vector3 upNormal{float(-w.n.x), float(-w.n.y), float(-w.n.z)};
+    // The positions are the lower cap's, in the same order.
+    const std::vector<Vector3>& lower = w.piece[LOWER]->vertices;
+    m.vertices.insert(m.vertices.end(), lower.begin() + capVertexBegin, lower.begin() + capVertexBegin + capCorners.size());
     for (const CapCorner& c : capCorners) {
-        const SliceWork::Geo& g = w.geos[c.geo];
-        m.vertices.push_back(Vector3{float(g.p.x), float(g.p.y), float(g.p.z)});
         if (w.hasNormals) m.normals.push_back(c.orphan ? -upNormal : upNormal);
-        if (w.hasUv) m.uv.push_back(CapUv(c.orphan ? g.u : -g.u, g.v));
+        if (!w.hasUv) continue;
+        const SliceWork::Geo& g = w.geos[c.geo];
+        m.uv.push_back(CapUv(c.orphan ? g.u : -g.u, g.v));
     }
     const uint32_t shift = base - capVertexBegin;
-    for (size_t t = capTriBegin; t + 2 < from.size(); t += 3) {
-        cap.push_back(from[t] + shift);
-        cap.push_back(from[t + 2] + shift);
-        cap.push_back(from[t + 1] + shift);
+    const size_t at = cap.size(), end = capTriBegin + (from.size() - capTriBegin) / 3 * 3;
+    cap.resize(at + (end - capTriBegin));
+    uint32_t* out = cap.data() + at;
+    for (size_t t = capTriBegin; t < end; t += 3, out += 3) {
+        out[0] = from[t] + shift;
+        out[1] = from[t + 2] + shift;
+        out[2] = from[t + 1] + shift;
     }
 }
 
