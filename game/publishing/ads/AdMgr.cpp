@@ -9,6 +9,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/publishing/ads/AdParamScriptObject.h"
 #include "game/publishing/ads/AdSdk.h"
+#include "game/publishing/ads/Admanager.h"
 #include "game/publishing/ads/AndroidApkSdk.h"
 #include "game/publishing/ads/Const.h"
 #include "game/publishing/ads/HonorRpkSDK.h"
@@ -24,6 +25,7 @@
 #include "game/publishing/ads/limit/QuillAdLimit.h"
 #include "game/publishing/ads/limit/SelectedDatesScriptObject.h"
 #include "game/publishing/ads/limit/TarnAdLimit.h"
+#include "game/publishing/bridge/ChannelSDKComponent.h"
 
 #include <mutex>
 
@@ -43,6 +45,14 @@ engine::StaticReset resetAdMgr([] { Slot::Set(nullptr); });
 
 // A back-end that has no video to play raises the manager's OnRewardError.
 [[maybe_unused]] const bool noVideoHeard = (AdSdk::SetNoVideoListener(&AdMgr::InvokeOnRewardError), true);
+// The application-package back-end's requests raise the manager's events.
+[[maybe_unused]] const bool apkOutcomesHeard = (Admanager::SetOutcomes({&AdMgr::InvokeOnBannerShow, &AdMgr::InvokeOnBannerError,
+                                                                       &AdMgr::InvokeOnNativeShow, &AdMgr::InvokeOnNativeError,
+                                                                       &AdMgr::InvokeOnRewardShow}),
+                                                true);
+// The channels' video reports come to the manager's requests.
+[[maybe_unused]] const bool videoReportsHeard =
+    (ChannelSDKComponent::SetVideoReportListener(&AdMgr::TakeVideoReport), true);
 
 std::string Tagged(const std::string& text) { return std::string(Const::ADFrameName) + " " + text; }
 
@@ -204,6 +214,14 @@ long AdMgr::ShowReward(VideoOffer offer)
     long serial = videoRequests.Open(std::move(offer), now);
     if (!curSDK->Reward(serial)) videoRequests.Withdraw(serial);
     return serial;
+}
+
+bool AdMgr::TakeVideoReport(const VideoReport& report)
+{
+    auto ads = Existing();
+    if (!ads) return false;
+    ads->OnVideoReport(report);
+    return true;
 }
 
 void AdMgr::OnVideoReport(const VideoReport& report)

@@ -110,6 +110,8 @@ public:
     long ShowReward(VideoOffer offer);
     // A report of a video message, as a channel component read it: settles the request it names.
     void OnVideoReport(const VideoReport& report);
+    // A channel's video report, for the manager when there is one; false when there is none.
+    static bool TakeVideoReport(const VideoReport& report);
     // The rewarded-video requests: serials, endings, the rewards paid.
     VideoRequests& Requests() { return videoRequests; }
     // Raised after a watched request's reward was paid.

@@ -2,7 +2,6 @@
 
 #include "engine/content/RecordJson.h"
 #include "engine/core/Debug.h"
-#include "game/publishing/ads/AdMgr.h"
 #include "game/publishing/ads/AdSdk.h"
 #include "game/publishing/ads/Const.h"
 #include "game/publishing/bridge/ChannelSDKComponent.h"
@@ -21,7 +20,16 @@ void MissingComponent(int channel, const std::string& what)
     engine::Debug::LogWarning(Tagged("no channel component for channel " + std::to_string(channel) + ": " + what + " not sent"));
 }
 
+constinit Admanager::Outcomes outcomes;
+
+void Raise(void (*outcome)())
+{
+    if (outcome) outcome();
+}
+
 } // namespace
+
+void Admanager::SetOutcomes(const Outcomes& set) { outcomes = set; }
 
 bool Admanager::SendCommon(int channel, int eventId, const std::string& text)
 {
@@ -52,8 +60,8 @@ void Admanager::OnInit(const AdParam& p)
 void Admanager::showBannerAD(const std::string& bannerId)
 {
     engine::Debug::Log(Tagged("Android Banner " + bannerId));
-    if (SendCommon(PlatformMessage::mChannel, ChannelSDKComponent::EVENT_ADBANNER, bannerId)) AdMgr::InvokeOnBannerShow();
-    else AdMgr::InvokeOnBannerError();
+    if (SendCommon(PlatformMessage::mChannel, ChannelSDKComponent::EVENT_ADBANNER, bannerId)) Raise(outcomes.bannerShow);
+    else Raise(outcomes.bannerError);
 }
 
 void Admanager::showNativeAD(const std::string& nativeId)
@@ -61,8 +69,8 @@ void Admanager::showNativeAD(const std::string& nativeId)
     engine::Debug::Log(Tagged("Android Native " + nativeId));
     const ChannelRow* row = ChannelTable::Current();
     int eventId = row ? row->nativeEvent : ChannelSDKComponent::EVENT_ADINSERT;
-    if (SendCommon(PlatformMessage::mChannel, eventId, nativeId)) AdMgr::InvokeOnNativeShow();
-    else AdMgr::InvokeOnNativeError();
+    if (SendCommon(PlatformMessage::mChannel, eventId, nativeId)) Raise(outcomes.nativeShow);
+    else Raise(outcomes.nativeError);
 }
 
 bool Admanager::WatchVideo(long serial, const std::string& videoId)
@@ -81,7 +89,7 @@ bool Admanager::WatchVideo(long serial, const std::string& videoId)
         return false;
     }
     component->ADVideoPlay(videoId, serial);
-    AdMgr::InvokeOnRewardShow();
+    Raise(outcomes.rewardShow);
     return true;
 }
 

@@ -22,6 +22,17 @@ public:
     // no videos) when it was not sent.
     bool WatchVideo(long serial, const std::string& videoId);
 
+    // What the ad manager raises for each request sent or not sent; it sits above the back-ends
+    // and sets them at its static start-up. An unset one is skipped.
+    struct Outcomes {
+        void (*bannerShow)() = nullptr;
+        void (*bannerError)() = nullptr;
+        void (*nativeShow)() = nullptr;
+        void (*nativeError)() = nullptr;
+        void (*rewardShow)() = nullptr;
+    };
+    static void SetOutcomes(const Outcomes& outcomes);
+
 private:
     // Sends a common event with a text through the component of `channel`; false when the
     // channel takes no ad requests or its component is missing.

@@ -3,11 +3,28 @@
 #include "engine/content/Fields.h"
 #include "engine/content/JsonValue.h"
 #include "engine/core/Debug.h"
-#include "game/publishing/ads/AdMgr.h"
+#include "game/publishing/ads/VideoRequests.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
+#include "game/publishing/bridge/CommonSDKHelper.h"
 #include "game/publishing/entry/GameEntry.h"
 
 namespace QZR {
+
+namespace {
+constinit ChannelSDKComponent::VideoReportListener videoReportListener = nullptr;
+// The bridge's receiver routes the replies to the channel components.
+[[maybe_unused]] const bool repliesRouted = (CommonSDKHelper::SetReplyRoute(&ChannelSDKComponent::TakeReply), true);
+}
+
+bool ChannelSDKComponent::TakeReply(int number, int eventId, const engine::JsonValue& msg)
+{
+    auto component = GameEntry::Channel(number);
+    if (!component) return false;
+    component->HandlerCallBack(eventId, msg);
+    return true;
+}
+
+void ChannelSDKComponent::SetVideoReportListener(VideoReportListener listener) { videoReportListener = listener; }
 
 void ChannelSDKComponent::Reflect(engine::Fields& f) { f("channel", channel); }
 
@@ -73,8 +90,8 @@ void ChannelSDKComponent::HandleVideoReport(const engine::JsonValue& msg)
         }
         report.serial = *serial;
     }
-    if (auto ads = AdFrame::AdMgr::Existing()) ads->OnVideoReport(report);
-    else engine::Debug::LogWarning(Prefix() + " video report without an ad manager, dropped");
+    if (!videoReportListener || !videoReportListener(report))
+        engine::Debug::LogWarning(Prefix() + " video report without an ad manager, dropped");
 }
 
 void ChannelSDKComponent::Send(int eventId, std::optional<std::string> text, long serial) const

@@ -17,6 +17,10 @@ class JsonValue;
 
 namespace QZR {
 
+namespace AdFrame {
+struct VideoReport;
+}
+
 // A result callback: 1 is success, any other code failure.
 using SDKCallback = std::function<void(int)>;
 
@@ -63,6 +67,14 @@ public:
     // report ("iPararm1" and the request's "iSerial" when the side echoed it) goes to the ad
     // manager.
     void HandlerCallBack(int eventId, const engine::JsonValue& msg);
+    // Who takes the video reports: the ad manager sets it at its static start-up (it sits above
+    // the channels). The listener answers false when there is no ad manager to take the report,
+    // which is then dropped with a warning, as it is without a listener.
+    // The reply route of the bridge's receiver (CommonSDKHelper::SetReplyRoute): the component of
+    // channel `number` handles the reply; false when the entry holds none.
+    static bool TakeReply(int number, int eventId, const engine::JsonValue& msg);
+    using VideoReportListener = bool (*)(const AdFrame::VideoReport& report);
+    static void SetVideoReportListener(VideoReportListener listener);
 
     // The channel's operations under their common names ("<prefix>Common", "<prefix>ADInit", ...):
     // the same log texts and messages as each channel's own.

@@ -2,10 +2,15 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "game/publishing/bridge/ChannelSDKComponent.h"
-#include "game/publishing/entry/GameEntry.h"
+#include "game/publishing/bridge/ChannelTable.h"
 
 namespace QZR {
+
+namespace {
+constinit CommonSDKHelper::ReplyRoute replyRoute = nullptr;
+}
+
+void CommonSDKHelper::SetReplyRoute(ReplyRoute route) { replyRoute = route; }
 
 void CommonSDKHelper::OnMessageFromPlatform2Game(const std::string& strJson)
 {
@@ -37,9 +42,7 @@ void CommonSDKHelper::Dispatch(const engine::JsonValue& msg)
     const ChannelRow* row = ChannelTable::OfMessage(*id);
     if (!row || !row->routed) return;
     int eventId = *id % 100;
-    if (auto channel = GameEntry::Channel(row->number))
-        channel->HandlerCallBack(eventId, msg);
-    else
+    if (!replyRoute || !replyRoute(row->number, eventId, msg))
         engine::Debug::LogError(std::string("CommonSDKHelper: no ") + row->component + ", reply for event " + std::to_string(eventId) +
                                 " dropped");
 }

@@ -24,6 +24,11 @@ public:
     // Routes one reply to the channel whose id range holds it (the channel table); an id of no
     // routed channel (HONOR's 600-699 included) is dropped without a log.
     static void Dispatch(const engine::JsonValue& msg);
+    // Hands a routed reply to the component of channel `channel`; false when it has none. The
+    // channel components set it at their static start-up: they send through this bridge, so the
+    // receiver names none of them. Without a route every routed reply is logged and dropped.
+    using ReplyRoute = bool (*)(int channel, int eventId, const engine::JsonValue& msg);
+    static void SetReplyRoute(ReplyRoute route);
 };
 
 } // namespace QZR

@@ -7,93 +7,33 @@
 #include "engine/net/Http.h"
 #include "engine/ui/TextLimit.h"
 #include "game/publishing/bridge/ChannelTable.h"
-#include "game/publishing/bridge/CommonSDKComponent.h"
-#include "game/publishing/bridge/HUAWEISDKComponent.h"
-#include "game/publishing/bridge/OPPOSDKComponent.h"
-#include "game/publishing/bridge/OhayooSDKComponent.h"
-#include "game/publishing/bridge/VIVOSDKComponent.h"
-#include "game/publishing/bridge/XiaoMiSDKComponent.h"
-#include "game/publishing/consent/Advise.h"
-#include "game/publishing/consent/StartAll.h"
-#include "game/publishing/consent/UIComponent.h"
 #include "game/publishing/entry/PlatformMessage.h"
-#include "game/publishing/entry/SceneComponent.h"
-
-#include <map>
 
 namespace QZR {
 
 namespace {
-struct Registry {
-    engine::Ref<UIComponent> ui;
-    engine::Ref<CommonSDKComponent> commonSDK;
-    std::map<int, engine::Ref<ChannelSDKComponent>> channels;
-    engine::Ref<SceneComponent> scene;
-};
-Registry& Slots()
+GameEntry::Parts& Slots()
 {
-    static Registry r;
-    return r;
+    static GameEntry::Parts parts;
+    return parts;
 }
-engine::StaticReset resetEntry([] { Slots() = Registry{}; });
+engine::StaticReset resetEntry([] { Slots() = GameEntry::Parts{}; });
 
-engine::GameObject* ChildNamed(engine::GameObject* root, const char* childName)
-{
-    for (engine::Transform* c : root->transform()->Children())
-        if (c->gameObject()->name == childName) return c->gameObject();
-    return nullptr;
-}
-
-void Missing(const char* childName)
-{
-    engine::Debug::LogError(std::string("GameEntry: no framework component on the child \"") + childName + "\"");
-}
-
-template <class T>
-void Publish(engine::GameObject* root, const char* childName, engine::Ref<T>& slot)
-{
-    engine::GameObject* child = ChildNamed(root, childName);
-    T* component = child ? child->template GetComponent<T>() : nullptr;
-    if (!component) return Missing(childName);
-    slot = component;
-}
-
-void PublishChannel(engine::GameObject* root, const ChannelRow& row)
-{
-    engine::GameObject* child = ChildNamed(root, row.child);
-    ChannelSDKComponent* component = child ? child->GetComponent<ChannelSDKComponent>() : nullptr;
-    if (!component && std::string(row.component) == "ChannelSDKComponent") {
-        // A channel without a class of its own needs nothing authored.
-        if (!child) {
-            child = engine::GameObject::Create(row.child);
-            child->transform()->SetParent(root->transform(), false);
-        }
-        component = child->AddComponent<ChannelSDKComponent>();
-        component->channel = row.number;
-    }
-    if (!component) return Missing(row.child);
-    if (component->channel != row.number) {
-        engine::Debug::LogError(std::string("GameEntry: the child \"") + row.child + "\" serves channel " +
-                                std::to_string(component->channel) + ", not " + std::to_string(row.number));
-        return;
-    }
-    Slots().channels[row.number] = component;
-}
-
-template <class T>
-engine::Ref<T> Typed(int number)
-{
-    return engine::Ref<T>(dynamic_cast<T*>(GameEntry::Channel(number).Get()));
-}
+// Installed once by the registration of the entry's types; kept across the resets between runs.
+constinit GameEntry::Starter starter;
 } // namespace
+
+const GameEntry::Parts& GameEntry::Published() { return Slots(); }
+void GameEntry::Publish(Parts parts) { Slots() = std::move(parts); }
+void GameEntry::SetStarter(const Starter& set) { starter = set; }
 
 engine::Ref<UIComponent> GameEntry::UI() { return Slots().ui; }
 engine::Ref<CommonSDKComponent> GameEntry::CommonSDK() { return Slots().commonSDK; }
-engine::Ref<VIVOSDKComponent> GameEntry::VIVOSDK() { return Typed<VIVOSDKComponent>(PlatformMessage::PLATFORM_VIVO); }
-engine::Ref<OPPOSDKComponent> GameEntry::OPPOSDK() { return Typed<OPPOSDKComponent>(PlatformMessage::PLATFORM_OPPO); }
-engine::Ref<HUAWEISDKComponent> GameEntry::HUAWEISDK() { return Typed<HUAWEISDKComponent>(PlatformMessage::PLATFORM_HUAWEI); }
-engine::Ref<OhayooSDKComponent> GameEntry::OhayooSDK() { return Typed<OhayooSDKComponent>(PlatformMessage::PLATFORM_Ohayoo); }
-engine::Ref<XiaoMiSDKComponent> GameEntry::XiaoMiSDK() { return Typed<XiaoMiSDKComponent>(PlatformMessage::PLATFORM_XiaoMi); }
+engine::Ref<VIVOSDKComponent> GameEntry::VIVOSDK() { return Slots().vivo; }
+engine::Ref<OPPOSDKComponent> GameEntry::OPPOSDK() { return Slots().oppo; }
+engine::Ref<HUAWEISDKComponent> GameEntry::HUAWEISDK() { return Slots().huawei; }
+engine::Ref<OhayooSDKComponent> GameEntry::OhayooSDK() { return Slots().ohayoo; }
+engine::Ref<XiaoMiSDKComponent> GameEntry::XiaoMiSDK() { return Slots().xiaomi; }
 engine::Ref<SceneComponent> GameEntry::Scene() { return Slots().scene; }
 
 engine::Ref<ChannelSDKComponent> GameEntry::Channel(int number)
@@ -108,16 +48,11 @@ void GameEntry::Awake() { InitCustomComponents(); }
 
 void GameEntry::InitCustomComponents()
 {
-    Registry& r = Slots();
-    // A first scene with a start panel of its own (StartAll, Advise) has no "Canvas" under the
-    // root; the hand-over tells the two apart.
-    if (ChildNamed(gameObject(), "Canvas")) Publish(gameObject(), "Canvas", r.ui);
-    else r.ui = {};
-    Publish(gameObject(), "CommonSDK", r.commonSDK);
-    r.channels.clear();
-    for (const ChannelRow& row : ChannelTable::Rows())
-        if (row.child) PublishChannel(gameObject(), row);
-    Publish(gameObject(), "SceneMgr", r.scene);
+    if (!starter.publish) {
+        engine::Debug::LogError("GameEntry: no starter installed, the framework components are not published");
+        return;
+    }
+    starter.publish(*this);
 }
 
 void GameEntry::Start()
@@ -129,8 +64,7 @@ void GameEntry::Start()
 
 bool GameEntry::GetPlatformInfoSave()
 {
-    auto sdk = CommonSDK();
-    std::string text = sdk ? sdk->GetPlatformInfo() : std::string();
+    std::string text = starter.platformInfo ? starter.platformInfo() : std::string();
     if (text.empty()) {
         // A desktop build has no Android side: it plays as the editor channel.
         engine::Debug::Log("GameEntry: no platform information, editor channel");
@@ -207,18 +141,11 @@ void GameEntry::HandOverToConsent()
 {
     engine::GameObject* root = gameObject();
     if (!root->transform()->GetParent()) engine::DontDestroyOnLoad(root);
-    auto ui = UI();
-    if (ui) {
-        ui->OnShow();
+    if (!starter.handOver) {
+        engine::Debug::LogError("GameEntry: no starter installed, the start goes no further");
         return;
     }
-    // The other first scenes ask for the agreement and load the menu themselves.
-    engine::World& world = engine::World::Get();
-    if (world.FindObjectOfType<StartAll>(true) || world.FindObjectOfType<Advise>(true)) {
-        engine::Debug::Log("GameEntry: the scene's own start panel asks for the agreement");
-        return;
-    }
-    engine::Debug::LogError("GameEntry: no consent panel (UIComponent on \"Canvas\"), the start goes no further");
+    starter.handOver();
 }
 
 } // namespace QZR

@@ -4,23 +4,27 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "game/publishing/consent/UIComponent.h"
-#include "game/publishing/entry/GameEntry.h"
 
 namespace QZR {
 
 namespace {
+constinit SceneComponent::LoadingScreen (*loadingScreen)() = nullptr;
+
+SceneComponent::LoadingScreen Screen() { return loadingScreen ? loadingScreen() : SceneComponent::LoadingScreen{}; }
+
 // The advisory page of the framework's panels, or null (logged) when there is none.
 engine::GameObject* AdvisePage()
 {
-    auto ui = GameEntry::UI();
-    if (!ui) {
+    SceneComponent::LoadingScreen screen = Screen();
+    if (!screen.canvas) {
         engine::Debug::LogError("SceneComponent: no UIComponent, the scene loads without the advisory page");
         return nullptr;
     }
-    return ui->pag_Advise.Get();
+    return screen.page.Get();
 }
 } // namespace
+
+void SceneComponent::SetLoadingScreen(LoadingScreen (*source)()) { loadingScreen = source; }
 
 void SceneComponent::Reflect(engine::Fields& f)
 {
@@ -49,7 +53,7 @@ void SceneComponent::LoadSceneAsync(const std::string& name)
 
 engine::Routine SceneComponent::Loading()
 {
-    if (auto ui = GameEntry::UI(); ui && ui->mysdk) engine::DontDestroyOnLoad(ui->mysdk.Get());
+    if (LoadingScreen screen = Screen(); screen.canvas && screen.carried) engine::DontDestroyOnLoad(screen.carried.Get());
     std::shared_ptr<engine::AsyncOperation> op =
         IsID ? engine::SceneManager::LoadSceneAsync(sceneID) : engine::SceneManager::LoadSceneAsync(sceneName);
     if (op) {
@@ -57,7 +61,7 @@ engine::Routine SceneComponent::Loading()
         co_await engine::WaitUntil(done);
     }
     // A scene that cannot load was logged by the scene manager; the page does not stay up over it.
-    if (auto ui = GameEntry::UI(); ui && ui->pag_Advise) ui->pag_Advise->SetActive(false);
+    if (LoadingScreen screen = Screen(); screen.canvas && screen.page) screen.page->SetActive(false);
 }
 
 } // namespace QZR

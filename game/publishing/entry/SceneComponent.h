@@ -3,6 +3,7 @@
 // stays up as the loading screen until the scene has taken over, and carries the framework root
 // into it.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <string>
 
@@ -19,6 +20,18 @@ public:
 
     void LoadSceneAsync(int sceneID);
     void LoadSceneAsync(const std::string& sceneName);
+
+    // What a load shows and carries, lent by the consent canvas of the framework root
+    // (GameEntry::UI()): its advisory page, the loading screen, and the framework object carried
+    // into the next scene. `canvas` is false when the root has no consent canvas.
+    struct LoadingScreen {
+        bool canvas = false;
+        engine::Ref<engine::GameObject> page;
+        engine::Ref<engine::GameObject> carried;
+    };
+    // Read afresh at each step of a load; the starter sets it (EntryStarter::Install), since the
+    // canvas loads its scenes through this loader. Unset, a load goes as without a canvas.
+    static void SetLoadingScreen(LoadingScreen (*source)());
 
 private:
     engine::Routine Loading();
