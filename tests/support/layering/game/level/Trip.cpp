@@ -1,0 +1,3 @@
+#include "game/level/Trip.h"
+
+#include "game/level/Round.h"
