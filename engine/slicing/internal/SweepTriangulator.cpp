@@ -490,6 +490,8 @@ bool SweepTriangulator::Sliver(uint32_t t) const
 // slivers are left (their edges on the outline, or flips that would not help).
 bool SweepTriangulator::MendSlivers()
 {
+    mark.assign(n, 0);
+    nearCorner.clear();
     for (int round = 0; !slivers.empty(); ++round) {
         if (round == MEND_ROUNDS) return false;
         ListNearSlivers();
@@ -531,7 +533,7 @@ void SweepTriangulator::LongestLast(uint32_t t)
 // `nearCorner`): the triangle across any sliver edge is among those at the edge's end.
 void SweepTriangulator::ListNearSlivers()
 {
-    mark.assign(n, 0);
+    for (uint32_t v : nearCorner) mark[v] = 0; // the last round's
     nearCorner.clear();
     for (uint32_t t : slivers)
         for (int k = 0; k < 3; ++k)
@@ -539,14 +541,19 @@ void SweepTriangulator::ListNearSlivers()
                 nearCorner.push_back(own[t + k]);
                 mark[own[t + k]] = uint32_t(nearCorner.size());
             }
+    // One pass over the triangles for the (corner, triangle) pairs, then those few sorted by corner.
+    pairs.clear();
+    for (uint32_t t = 0; t < own.size(); ++t)
+        if (const uint32_t m = mark[own[t]]) pairs.push_back(uint64_t(m - 1) << 32 | (t / 3 * 3));
     nearStart.assign(nearCorner.size() + 1, 0);
-    for (uint32_t t = 0; t < own.size(); ++t)
-        if (mark[own[t]]) ++nearStart[mark[own[t]]];
+    for (uint64_t p : pairs) ++nearStart[(p >> 32) + 1];
     for (size_t k = 0; k < nearCorner.size(); ++k) nearStart[k + 1] += nearStart[k];
-    near.resize(nearStart.back());
+    near.resize(pairs.size());
     fill.assign(nearCorner.size(), 0);
-    for (uint32_t t = 0; t < own.size(); ++t)
-        if (const uint32_t m = mark[own[t]]) near[nearStart[m - 1] + fill[m - 1]++] = t / 3 * 3;
+    for (uint64_t p : pairs) {
+        const uint32_t m = uint32_t(p >> 32);
+        near[nearStart[m] + fill[m]++] = uint32_t(p);
+    }
 }
 
 // Flips the edge a -> b of triangle t = (tip c, a, b) with the triangle d, b, a across it, making

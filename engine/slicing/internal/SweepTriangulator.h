@@ -94,6 +94,7 @@ private:
     // nearStart[place] on).
     std::vector<uint32_t> slivers, mark, nearCorner, nearStart, near;
     std::vector<uint32_t> changed; // triangles flipped this round
+    std::vector<uint64_t> pairs;   // (place of a corner, triangle at it), while listing
 };
 
 } // namespace engine::slicing
