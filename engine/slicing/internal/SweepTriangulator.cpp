@@ -386,8 +386,41 @@ bool SweepTriangulator::TracePieces(std::vector<uint32_t>& triangles)
     return true;
 }
 
-// The piece in `piece` (counter-clockwise, monotone in the sweep order): its corners in sweep
-// order, each marked with its chain, clipped off a stack of corners not yet in a triangle.
+// The corners of `piece` (counter-clockwise, monotone in the sweep order) into `merged` in sweep
+// order, each with its chain in `side`; false when the piece is not monotone after all.
+bool SweepTriangulator::MergeChains()
+{
+    const size_t m = piece.size();
+    size_t top = 0, bottom = 0;
+    for (size_t i = 1; i < m; ++i) {
+        if (rank[piece[i]] < rank[piece[top]]) top = i;
+        if (rank[piece[i]] > rank[piece[bottom]]) bottom = i;
+    }
+    // Counter-clockwise from the top runs down the west chain; the other way, down the east one.
+    merged.clear();
+    side.clear();
+    size_t w = top + 1 < m ? top + 1 : 0, e = top > 0 ? top - 1 : m - 1;
+    merged.push_back(piece[top]);
+    side.push_back(WEST);
+    uint32_t lastW = rank[piece[top]], lastE = lastW;
+    while (w != bottom || e != bottom) {
+        const bool takeW = e == bottom || (w != bottom && rank[piece[w]] < rank[piece[e]]);
+        const uint32_t v = takeW ? piece[w] : piece[e];
+        uint32_t& last = takeW ? lastW : lastE;
+        if (rank[v] <= last) return false;
+        last = rank[v];
+        merged.push_back(v);
+        side.push_back(takeW ? WEST : EAST);
+        if (takeW) w = w + 1 < m ? w + 1 : 0;
+        else e = e > 0 ? e - 1 : m - 1;
+    }
+    if (rank[piece[bottom]] <= std::max(lastW, lastE)) return false;
+    merged.push_back(piece[bottom]);
+    return true;
+}
+
+// The piece in `piece`, its corners taken in sweep order and clipped off a stack of corners not
+// yet in a triangle.
 bool SweepTriangulator::TriangulatePiece(std::vector<uint32_t>& triangles)
 {
     const size_t m = piece.size();
@@ -401,31 +434,7 @@ bool SweepTriangulator::TriangulatePiece(std::vector<uint32_t>& triangles)
         put(piece[0], piece[1], piece[2]);
         return true;
     }
-    size_t top = 0, bottom = 0;
-    for (size_t i = 1; i < m; ++i) {
-        if (rank[piece[i]] < rank[piece[top]]) top = i;
-        if (rank[piece[i]] > rank[piece[bottom]]) bottom = i;
-    }
-    // Counter-clockwise from the top runs down the west chain; the other way, down the east one.
-    merged.clear();
-    side.clear();
-    size_t w = (top + 1) % m, e = (top + m - 1) % m;
-    merged.push_back(piece[top]);
-    side.push_back(WEST);
-    uint32_t lastW = rank[piece[top]], lastE = lastW;
-    while (w != bottom || e != bottom) {
-        const bool takeW = e == bottom || (w != bottom && rank[piece[w]] < rank[piece[e]]);
-        const uint32_t v = takeW ? piece[w] : piece[e];
-        uint32_t& last = takeW ? lastW : lastE;
-        if (rank[v] <= last) return false; // not monotone
-        last = rank[v];
-        merged.push_back(v);
-        side.push_back(takeW ? WEST : EAST);
-        if (takeW) w = (w + 1) % m;
-        else e = (e + m - 1) % m;
-    }
-    if (rank[piece[bottom]] <= std::max(lastW, lastE)) return false;
-    merged.push_back(piece[bottom]);
+    if (!MergeChains()) return false;
 
     // A fan from corner u to the stack, u on chain s.
     auto fan = [&](uint32_t u, int s) {

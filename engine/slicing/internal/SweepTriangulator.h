@@ -51,6 +51,7 @@ private:
     void BuildTurns();
     Out NextOut(uint32_t from, uint32_t at) const;
     bool TracePieces(std::vector<uint32_t>& triangles);
+    bool MergeChains();
     bool TriangulatePiece(std::vector<uint32_t>& triangles);
     bool Covers();
     double Quality(uint32_t a, uint32_t b, uint32_t c) const;
