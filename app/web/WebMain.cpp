@@ -19,6 +19,7 @@
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -35,8 +36,9 @@ enum class Phase { Mounting, Running, Ended } g_phase = Phase::Mounting;
 
 // A replay's store: memory only, gone with the tab.
 constexpr const char* REPLAY_DATA_DIR = "/replay/store";
-// Frames between copies of a --record file to the browser's storage (about a second of play).
-constexpr long RECORDING_STORE_EVERY_FRAMES = 60;
+// Real seconds between copies of a --record file to the browser's storage: what a killed tab
+// loses at most (with the copy that was under way).
+constexpr double RECORDING_STORE_SECONDS = 1.0;
 // Earlier recordings kept in the --record file's folder when a new one starts (the oldest go).
 constexpr size_t RECORDINGS_KEPT = 4;
 
@@ -189,8 +191,14 @@ int main(int argc, char** argv)
             EndRun(false, true, what);
             return false;
         }
-        if (!g_app->options().recordFile.empty() && g_app->FrameCount() % RECORDING_STORE_EVERY_FRAMES == 0)
-            engine::BrowserStorage::Flush();
+        if (!g_app->options().recordFile.empty()) {
+            static auto lastStored = std::chrono::steady_clock::now();
+            auto now = std::chrono::steady_clock::now();
+            if (std::chrono::duration<double>(now - lastStored).count() >= RECORDING_STORE_SECONDS) {
+                lastStored = now;
+                engine::BrowserStorage::Flush();
+            }
+        }
         if (!g_app->Finished()) return true;
         // The game quits when the player refuses the agreement, as the app closes on a phone; a
         // replay ends after its last recorded frame.

@@ -12,8 +12,10 @@
 //   8. a run recorded with ?record is downloaded from the page and replayed in the browser, from a
 //      picked file and from the site, to the same summary with every state digest matched; the
 //      desktop binary refuses it (and the page a desktop recording) with the reason; a damaged
-//      recording and an address on another origin are refused; the developer's gesture in a
-//      development installation offers a bug report for download, and it replays.
+//      recording and an address on another origin are refused; a tab killed while it records
+//      leaves its run in the page's storage up to shortly before the kill, and that replays; the
+//      developer's gesture in a development installation offers a bug report for download, and
+//      it replays.
 // Reports start-up time and frames per second. Prints "N passed, N failed" at the end.
 //
 //   node web-test.mjs --url http://127.0.0.1:PORT/ --reference DIR --out DIR [--services URL]
@@ -206,6 +208,38 @@ async function recordAndReplay() {
   check("its report at exit holds the same frames",
         JSON.stringify(lines(exitReport).slice(1)) === JSON.stringify(lines(recording).slice(1)),
         `${lines(exitReport).length} lines, the recording ${lines(recording).length}`);
+
+  // A recording tab killed mid-run (its renderer crashed): the next visit with ?record lists what
+  // reached the page's storage, which holds the run up to at most a second or two before the kill
+  // and replays up to its last frame.
+  const killed = await open("?autoplay&seed=3&record", "console-killed.log");
+  await killed.waitFor("the run to be killed", s => s.phase === "running" && s.frames >= 300, opt.timeout);
+  const keptBy = await killed.summary();
+  await sleep(2500);
+  const atKill = await killed.summary();
+  (await killed.page.createCDPSession()).send("Page.crash").catch(() => {});
+  await sleep(1000);
+  await killed.page.close().catch(() => {});
+  const next = await open("?record", "console-after-kill.log");
+  await next.page.waitForSelector(".dev-stored", {timeout: 60000});
+  const before = new Set(fs.readdirSync(downloads));
+  await next.page.evaluate(() => { const b = document.querySelectorAll(".dev-stored"); b[b.length - 1].click(); });
+  let cut = "";
+  for (const end = Date.now() + 30000; !cut && Date.now() < end; await sleep(200)) {
+    const got = fs.readdirSync(downloads).filter(f => !before.has(f) && !f.endsWith(".crdownload"));
+    if (got.length) { cut = path.join(opt.out, "killed.recording"); fs.copyFileSync(path.join(downloads, got[0]), cut); }
+  }
+  await next.page.close();
+  const cutLines = cut ? lines(cut) : [];
+  const lastFrame = cutLines.length > 1 ? JSON.parse(cutLines.at(-1)).f : -1;
+  metrics.killedTabLostFrames = atKill.frames - lastFrame;
+  metrics.killedTabLostSeconds = (atKill.frames - lastFrame) / Math.max(1, (atKill.frames - keptBy.frames) / 2.5);
+  check("a killed recording tab keeps the run up to shortly before the kill", lastFrame >= keptBy.frames && !cutLines.some(l => l.startsWith('{"end"')),
+        `last recorded frame ${lastFrame}, ${keptBy.frames} 2.5 s before the kill, ${atKill.frames} at it`);
+  const cutReplay = cut ? await replay("?replay", cut, "console-replay-killed.log") : {end: {replay: {}}, text: ""};
+  check("the killed tab's recording replays up to its last frame",
+        cutReplay.end.phase === "ended" && !cutReplay.end.replay.diverged && cutReplay.end.frames === lastFrame + 1,
+        `${cutReplay.end.frames} frames, ${cutReplay.end.replay.digestsMatched} digests matched; ${cutReplay.text}`);
 
   // Replayed from the picked file, then from the site: same summary, every digest matched.
   const digests = lines(recording).filter(l => l.includes('"d":{')).length;
