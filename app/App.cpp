@@ -379,14 +379,20 @@ int App::Run()
     if (g_stopSignal)
         Debug::Log(std::string("Stopping on ") + (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM") +
                    (stoppedInStartUp ? " during start-up; nothing was stored" : ""));
+    bool ended = EndRun(frameError);
+    if (opts.summary) std::printf("%s\n", SummaryJson().c_str());
+    std::fflush(stdout);
+    Shutdown();
+    return unreadableScene.empty() && !frameError && ended ? 0 : 1;
+}
+
+bool App::EndRun(bool frameError)
+{
     if (recordHost) recordHost->End(frames, frameError);
     bool diverged = recordHost && recordHost->Diverged();
     // A clip of a replay that went another way than its run is not the run's: none is written.
     bool clipFailed = clipWriter && (g_stopSignal || diverged || frameError || !clipWriter->Save());
-    if (opts.summary) std::printf("%s\n", SummaryJson().c_str());
-    std::fflush(stdout);
-    Shutdown();
-    return unreadableScene.empty() && !frameError && !diverged && !clipFailed ? 0 : 1;
+    return !diverged && !clipFailed;
 }
 
 std::string App::SummaryJson() const

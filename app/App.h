@@ -40,6 +40,9 @@ public:
     // The scripted pointer of headless runs (tests, autoplay); null with a real input device.
     engine::ScriptedInput* Pointer() const { return scripted.get(); }
     bool Finished() const;
+    // After the last frame: ends the recording (and writes the report it owes) and saves the clip of
+    // a --clip replay. False when the replay diverged or the clip could not be saved.
+    bool EndRun(bool frameError);
     // The menu scene's file when it could not be read (the run then ends with status 1), or "".
     // Other scenes that cannot be read lead back to the menu and are not kept here.
     const std::string& UnreadableScene() const { return unreadableScene; }

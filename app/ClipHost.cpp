@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/media/AnimatedWebp.h"
+#include "engine/media/PageClips.h"
 #include "game/shell/ClipChannelShare.h"
 #include "game/shell/ClipShare.h"
 #include "game/shell/ClipShareReceiver.h"
@@ -26,6 +27,12 @@ ClipHost::ClipHost(const Options& options, RunRecordHost* recording) : opts(opti
     // stays in the making until the replay ends.
     if (!opts.replayFile.empty()) ClipShare::SetMaker([](const ClipRequest&) { return true; });
     else if (AnimatedWebp::Available()) ClipShare::SetMaker([this](const ClipRequest& r) { return Start(r); });
+    else if (PageClips::InBrowser()) {
+        // The page replays the run in a hidden frame of itself and records that frame's canvas.
+        std::string missing;
+        if (PageClips::CanRecord(missing)) ClipShare::SetMaker([this](const ClipRequest& r) { return Start(r); });
+        else ClipShare::SetUnavailable("this browser cannot record its canvas (no " + missing + ")", "此浏览器不能录制视频");
+    }
 }
 
 ClipHost::~ClipHost()
@@ -49,8 +56,8 @@ bool ClipHost::Start(const ClipRequest& request)
 
 bool ClipHost::Launch()
 {
-    std::string exe = ChildProcess::OwnExecutable();
-    if (exe.empty()) {
+    std::string exe = PageClips::InBrowser() ? std::string() : ChildProcess::OwnExecutable();
+    if (exe.empty() && !PageClips::InBrowser()) {
         Debug::LogError("Clip: cannot find this program's executable");
         return false;
     }
@@ -74,6 +81,7 @@ bool ClipHost::Launch()
         CleanUp();
         return false;
     }
+    if (PageClips::InBrowser()) return LaunchInPage(recordingFile);
     std::filesystem::create_directories(opts.dataDir + "/clips", ec);
     target = opts.dataDir + "/clips/level-" + std::to_string(level) + "-" + std::to_string(WallClock::UnixSeconds()) +
              "-" + std::to_string(Random::DeviceEntropy() % 100000u) + ".webp";
@@ -90,11 +98,35 @@ bool ClipHost::Launch()
     return true;
 }
 
+bool ClipHost::LaunchInPage(const std::string& recordingFile)
+{
+    std::string name = "dartslice-level-" + std::to_string(level) + "-" + std::to_string(WallClock::UnixSeconds());
+    std::string args = std::string("--replay\n") + PageClips::RECORDING + "\n--offscreen\n--data-dir\n/clipstore\n--clip\n/clip/out@" +
+                       std::to_string(from) + "\n--clip-level\n" + std::to_string(level);
+    inPage = PageClips::Start(recordingFile, args, name);
+    CleanUp(); // the page took the recording
+    if (inPage) Debug::Log("Clip: the page is making " + name);
+    return inPage;
+}
+
 void ClipHost::EndFrame()
 {
     if (waiting && Time::frameCount - 1 >= from + SPAN_FRAMES) {
         waiting = false;
         if (!Launch()) Answer(false, "the clip process could not be started");
+    }
+    if (inPage) {
+        float progress = 0.f;
+        std::string text;
+        PageClips::State state = PageClips::Poll(progress, text);
+        if (state == PageClips::State::Making) {
+            ClipShare::SetProgress(progress);
+            return;
+        }
+        inPage = false;
+        if (state == PageClips::State::Done) AndroidBridge::Get().PostMessage(ClipShareReceiver::OBJECT_NAME, "OnClipOffered", text);
+        else Answer(false, state == PageClips::State::Failed ? text : "the page lost the clip");
+        return;
     }
     if (!child) return;
     for (const std::string& line : child->ReadLines()) {
@@ -122,6 +154,11 @@ void ClipHost::Answer(bool made, const std::string& text)
 void ClipHost::Stop()
 {
     waiting = false;
+    if (inPage) {
+        PageClips::Stop();
+        inPage = false;
+        Debug::Log("Clip: stopped before it was done");
+    }
     if (child) {
         child->Stop();
         child.reset();

@@ -3,7 +3,8 @@
 // temporary folder and starts this executable again beside the game as a replay that renders the
 // best moment into the data folder's clips/ (the game's frames go on meanwhile). Its progress
 // reaches the win panel through ClipShare, its end the game as a bridge message to
-// ClipShareReceiver; a clip still being made when the game stops is stopped with it.
+// ClipShareReceiver; a clip still being made when the game stops is stopped with it. In the
+// browser the page makes the clip instead (engine PageClips), replaying the same recording.
 #include "app/Options.h"
 #include "engine/core/System.h"
 
@@ -31,19 +32,21 @@ public:
 
     void EndFrame() override;
     // Whether a clip is being made.
-    bool Busy() const { return waiting || child != nullptr; }
+    bool Busy() const { return waiting || inPage || child != nullptr; }
     // Stops a clip being made (SIGTERM) and waits for it to go.
     void Stop();
 
 private:
     bool Start(const ClipRequest& request);
     bool Launch();
+    bool LaunchInPage(const std::string& recordingFile);
     void CleanUp();
     void Answer(bool made, const std::string& text);
     Options opts;
     RunRecordHost* recording;
     std::unique_ptr<engine::ChildProcess> child;
     bool waiting = false; // asked for, the recording not yet long enough
+    bool inPage = false;  // the browser page is making it
     long from = 0;
     int level = 0;
     std::string workDir; // the recording and the replay's store

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/media/AnimatedWebp.h"
+#include "engine/media/CanvasRecorder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/TextRasterizer.h"
@@ -16,32 +17,54 @@
 using namespace engine;
 
 ClipWriter::ClipWriter(const Options& options, RenderSystem* renderer)
-    : opts(options), renderer(renderer), clip(std::make_unique<AnimatedWebp>(WIDTH, HEIGHT, 1000 / FPS))
+    : opts(options), renderer(renderer), onCanvas(!AnimatedWebp::Available() && CanvasRecorder::Available())
 {
+    if (!onCanvas) clip = std::make_unique<AnimatedWebp>(WIDTH, HEIGHT, 1000 / FPS);
 }
 
 ClipWriter::~ClipWriter() = default;
 
-int ClipWriter::FramesTaken() const { return clip->FrameCount(); }
+int ClipWriter::FramesTaken() const { return taken; }
+
+std::string ClipWriter::Caption() const
+{
+    std::string text = ClipShare::GAME_NAME;
+    if (opts.clipLevel > 0) text += " · 第" + std::to_string(opts.clipLevel) + "关";
+    return text;
+}
 
 bool ClipWriter::Due(double realTime) const
 {
     // Taken at the recorded run's pace: the slow motion shows slow.
-    return startTime < 0 || realTime + 1e-4 >= startTime + double(clip->FrameCount()) / FPS;
+    return startTime < 0 || realTime + 1e-4 >= startTime + double(taken) / FPS;
 }
 
 void ClipWriter::BeforeFrame(long index, float realSeconds)
 {
     // The frames between two taken ones are not drawn.
-    bool take = index >= opts.clipFrom && clip->FrameCount() < FRAMES && Due(Time::realtimeSinceStartup + double(std::max(0.f, realSeconds)));
+    bool take = index >= opts.clipFrom && taken < FRAMES && !failed && Due(Time::realtimeSinceStartup + double(std::max(0.f, realSeconds)));
     if (renderer) renderer->SetDrawing(take);
 }
 
 bool ClipWriter::AfterFrame(long index)
 {
-    if (index < opts.clipFrom || clip->FrameCount() >= FRAMES) return clip->FrameCount() >= FRAMES;
+    if (failed) return true;
+    if (index < opts.clipFrom || taken >= FRAMES) return taken >= FRAMES;
     if (!Due(Time::realtimeSinceStartup)) return false;
     if (startTime < 0) startTime = Time::realtimeSinceStartup;
+    if (onCanvas) {
+        // The page's recorder takes the canvas as drawn and writes the caption itself.
+        if (taken == 0 && !CanvasRecorder::Begin(WIDTH, HEIGHT, FPS, Caption())) {
+            Debug::LogError("Clip: the page's recorder did not start");
+            failed = true;
+            return true;
+        }
+        CanvasRecorder::TakeFrame();
+        ++taken;
+        std::printf("clip-progress %d/%d frame %ld\n", taken, FRAMES, index);
+        std::fflush(stdout);
+        return taken >= FRAMES;
+    }
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     if (!renderer || !renderer->ReadPixels(w, h, rgba)) {
@@ -50,9 +73,10 @@ bool ClipWriter::AfterFrame(long index)
     }
     WriteCaptions(rgba, w, h);
     if (!clip->AddFrame(rgba, w, h)) return false;
-    std::printf("clip-progress %d/%d frame %ld\n", clip->FrameCount(), FRAMES, index);
+    taken = clip->FrameCount();
+    std::printf("clip-progress %d/%d frame %ld\n", taken, FRAMES, index);
     std::fflush(stdout);
-    return clip->FrameCount() >= FRAMES;
+    return taken >= FRAMES;
 }
 
 void ClipWriter::WriteCaptions(std::vector<uint8_t>& rgba, int w, int h)
@@ -60,8 +84,7 @@ void ClipWriter::WriteCaptions(std::vector<uint8_t>& rgba, int w, int h)
     if (!caption) {
         // One line under the picture's own hint text: the game's name and the level.
         TextRasterRequest line;
-        line.text = ClipShare::GAME_NAME;
-        if (opts.clipLevel > 0) line.text += " · 第" + std::to_string(opts.clipLevel) + "关";
+        line.text = Caption();
         line.pixelSize = std::max(12, h / 24);
         line.style = FontStyle::Bold;
         caption = std::make_shared<Texture>();
@@ -95,9 +118,16 @@ void ClipWriter::WriteCaptions(std::vector<uint8_t>& rgba, int w, int h)
 bool ClipWriter::Save()
 {
     if (saved) return true;
-    if (clip->FrameCount() == 0) {
+    if (failed) return false;
+    if (taken == 0) {
         Debug::LogError("Clip: " + opts.clipFile + " not written: the replay ended before frame " + std::to_string(opts.clipFrom));
         return false;
+    }
+    if (onCanvas) {
+        CanvasRecorder::Finish();
+        saved = true;
+        Debug::Log("Clip recorded by the page: " + std::to_string(taken) + " frames");
+        return true;
     }
     std::error_code ec;
     auto parent = std::filesystem::path(opts.clipFile).parent_path();

@@ -31,7 +31,7 @@ web_library(nlohmann_json::nlohmann_json INCLUDES "${P}/include")
 
 # HTTP goes through the browser's fetch instead of libcurl.
 set(NET_TRANSPORT "")
-set(WEB_REPLACES "/engine/net/HttpSystem\\.cpp$" "/engine/media/AnimatedWebp\\.cpp$")
+set(WEB_REPLACES "/engine/net/HttpSystem\\.cpp$" "/engine/media/(AnimatedWebp|PageClips|CanvasRecorder)\\.cpp$")
 
 # Standard-library gaps of this Emscripten (see web/include/), and C++ exceptions, which are off
 # by default in the browser (catch blocks would never run).

@@ -76,10 +76,10 @@ std::string ReplayFields()
 // summary, saves, and tells the page.
 void EndRun(bool quit, bool frameError, const std::string& why)
 {
-    if (RunRecordHost* r = g_app->Recording()) {
-        r->End(g_app->FrameCount(), frameError);
-        if (!g_app->options().recordFile.empty()) engine::BrowserPage::FileReady("recording", g_app->options().recordFile);
-    }
+    // The recording's end, and a clip replay's clip going to the page (none when it diverged).
+    bool ended = g_app->EndRun(frameError);
+    if (g_app->Recording() && !g_app->options().recordFile.empty())
+        engine::BrowserPage::FileReady("recording", g_app->options().recordFile);
     g_replayFields = ReplayFields();
     std::string why2 = why;
     if (RunRecordHost* r = g_app->Recording(); r && r->Diverged()) why2 = r->Divergence();
@@ -88,7 +88,17 @@ void EndRun(bool quit, bool frameError, const std::string& why)
     g_app->Shutdown(); // saves, and so stores the progress in the browser
     engine::BrowserStorage::Flush();
     g_phase = Phase::Ended;
-    engine::BrowserPage::GameEnded(quit, why2);
+    engine::BrowserPage::GameEnded(quit && ended, why2);
+}
+
+// A clip replay (the page's hidden clip frame) runs ahead of the browser's frames for a share of
+// each (drawing only the frames the clip takes): the page keeps the game's own frames going.
+void StepClipReplay()
+{
+    auto start = std::chrono::steady_clock::now();
+    do {
+        g_app->Step();
+    } while (!g_app->Finished() && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(10));
 }
 } // namespace
 
@@ -163,7 +173,7 @@ int main(int argc, char** argv)
         engine::PlayerPrefs::SetCommitHook(engine::BrowserStorage::Flush);
     }
     g_app = std::make_unique<App>(opts);
-    engine::BrowserFrames::Run([replaying] {
+    engine::BrowserFrames::Run([replaying, clip = !opts.clipFile.empty()] {
         if (g_phase == Phase::Mounting) {
             if (!replaying && !engine::BrowserStorage::Ready()) return true;
             g_phase = Phase::Running;
@@ -183,7 +193,8 @@ int main(int argc, char** argv)
         }
         if (replaying) engine::BrowserPage::KeepCanvasSize(engine::Screen::width, engine::Screen::height);
         try {
-            g_app->Step();
+            if (clip) StepClipReplay();
+            else g_app->Step();
         } catch (const std::exception& e) {
             // As on the desktop: the run ends here with a bug report of its last minutes.
             std::string what = std::string("The frame ended on an error: ") + e.what();

@@ -12,6 +12,8 @@ struct State {
     std::function<void()> readyReceiver;
     bool busy = false;
     float progress = 0.f;
+    std::string unavailable = "this build cannot make clips";
+    std::string unavailableToast = "此版本不能生成视频";
 };
 State& S()
 {
@@ -33,8 +35,8 @@ bool ClipShare::Request(const ClipRequest& request)
     State& s = S();
     if (s.busy) return false;
     if (!s.maker) {
-        Debug::LogWarning("Clip: this build cannot make clips");
-        Toast::showToast("此版本不能生成视频", ToastLength::LENGTH_SHORT);
+        Debug::LogWarning("Clip: " + s.unavailable);
+        Toast::showToast(s.unavailableToast, ToastLength::LENGTH_SHORT);
         return false;
     }
     if (!request.moment.valid()) {
@@ -47,6 +49,12 @@ bool ClipShare::Request(const ClipRequest& request)
     s.busy = s.maker(request);
     if (!s.busy) Toast::showToast("视频生成失败", ToastLength::LENGTH_SHORT);
     return s.busy;
+}
+
+void ClipShare::SetUnavailable(std::string reason, std::string toast)
+{
+    S().unavailable = std::move(reason);
+    S().unavailableToast = std::move(toast);
 }
 
 bool ClipShare::Busy() { return S().busy; }
@@ -65,4 +73,11 @@ void ClipShare::Finished(const std::string& file)
     Debug::Log("Clip saved: " + file);
     if (ClipChannelShare::Offer(file, GAME_NAME)) return; // the share sheet's outcome brings the toast
     Toast::showToast("视频已保存: " + file, ToastLength::LENGTH_LONG);
+}
+
+void ClipShare::Offered(const std::string& name)
+{
+    S().busy = false;
+    Debug::Log("Clip ready: " + name + " (the page offers it)");
+    Toast::showToast("视频已生成: 点上方的按钮分享或保存", ToastLength::LENGTH_LONG);
 }

@@ -22,6 +22,17 @@ void ClipShareReceiver::OnClipMade(const std::string& file)
     ClipShare::Finished(path.value_or(""));
 }
 
+void ClipShareReceiver::OnClipOffered(const std::string& name)
+{
+    bool plain = !name.empty() && name.size() <= 200 && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+    if (!plain) {
+        Debug::LogError("Clip: the page offered " + Debug::Excerpt(name) + ", not a file name");
+        ClipShare::Finished("");
+        return;
+    }
+    ClipShare::Offered(name);
+}
+
 void ClipShareReceiver::OnClipFailed(const std::string& reason)
 {
     Debug::LogWarning("Clip: not made: " + reason);

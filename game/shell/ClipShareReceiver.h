@@ -16,6 +16,8 @@ public:
 
     // The clip is at `file`, relative to the data folder (checked: clips/<name>.webp).
     void OnClipMade(const std::string& file);
+    // The browser page holds the clip as the file `name` and offers it.
+    void OnClipOffered(const std::string& name);
     // No clip; `reason` for the log.
     void OnClipFailed(const std::string& reason);
 };

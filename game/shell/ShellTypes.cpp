@@ -30,6 +30,7 @@ void RegisterShellTypes()
     engine::ActionRegistry::Register("GotoTargetScene", &SceneTrigger::GotoTargetScene);
     engine::ActionRegistry::Register("Share", &WinPanelUI::Share);
     engine::ActionRegistry::Register("OnClipMade", &ClipShareReceiver::OnClipMade);
+    engine::ActionRegistry::Register("OnClipOffered", &ClipShareReceiver::OnClipOffered);
     engine::ActionRegistry::Register("OnClipFailed", &ClipShareReceiver::OnClipFailed);
     // A clip's answers come to the receiver, made before each clip starts.
     ClipShare::SetReceiverReady(&ClipShareReceiver::Ensure);

@@ -9,7 +9,10 @@
 //   7. on a phone-sized screen (a fresh profile) the canvas fills the screen at the device's pixel
 //      ratio, a second finger presses nothing, refusing the agreement ends the game with a way
 //      back in, and touches alone agree, start and win a level;
-//   8. a run recorded with ?record is downloaded from the page and replayed in the browser, from a
+//   8. 分享 on that win panel makes a clip in the page (a replay in a hidden frame, recorded by the
+//      browser's media recorder): a 360x640 video of about 4 s that shows the level, offered for
+//      download; a browser without a media recorder gets a clear toast and plays on.
+//   9. a run recorded with ?record is downloaded from the page and replayed in the browser, from a
 //      picked file and from the site, to the same summary with every state digest matched; the
 //      desktop binary refuses it (and the page a desktop recording) with the reason; a damaged
 //      recording and an address on another origin are refused; a tab killed while it records
@@ -142,6 +145,62 @@ function pageTools(page, logName) {
   });
   t.heard = () => page.evaluate(() => Object.assign({}, window.dartsliceHeard));
   return t;
+}
+
+// From the menu: 开始游戏, 关卡模式, the level's own start control, then swipes across the middle of
+// the road, where the first figure walks up, until the level ends.
+async function winByTouch(p, cutShot) {
+  await p.tapButton("/Canvas/TitlePanel/StartSelectButton");
+  await p.tapButton("/Canvas/SelectPanel/LevelModeButton");
+  await p.waitFor("the game scene on the phone", s => s.scene === "Game", 60);
+  await p.tapButton("/Canvas/MainUI/StartButton");
+  const playing = await p.waitFor("the level on the phone", s => s.levelActive, 60);
+  const startedAt = Date.now();
+  let swipes = 0, end = playing;
+  for (; swipes < 30 && !end.won && !end.lost; swipes++) {
+    const y = 844 * (0.45 + 0.05 * (swipes % 4)), dir = swipes % 2 ? 1 : -1;
+    await p.page.touchscreen.touchStart(195 - 70 * dir, y + 15 * dir);
+    for (let k = 1; k <= 5; k++) {
+      await p.page.touchscreen.touchMove(195 - 70 * dir + 28 * k * dir, y + 15 * dir - 6 * k * dir);
+      await sleep(16);
+    }
+    await p.page.touchscreen.touchEnd();
+    if (swipes === 0 && cutShot) await p.shot(cutShot);
+    await sleep(900);
+    end = await p.summary();
+  }
+  return {playing, end, swipes, startedAt};
+}
+
+// The clip the page made: what the page reports, and what a video element makes of it (its size,
+// its length, and a picture of it at `at` seconds as a PNG data address).
+async function clipOf(page, at) {
+  return page.evaluate(async at => {
+    const c = window.dartsliceClip && window.dartsliceClip();
+    if (!c) return null;
+    const v = document.createElement("video");
+    v.muted = true;
+    v.src = URL.createObjectURL(c.file);
+    await new Promise((ok, fail) => { v.onloadeddata = ok; v.onerror = () => fail(new Error("the video does not load")); });
+    const seek = t => new Promise(ok => { v.onseeked = ok; v.currentTime = t; });
+    // A recorded file may not say its length: seeking past the end finds it.
+    if (!isFinite(v.duration)) {
+      await seek(1e6);
+      await seek(0);
+    }
+    const duration = v.duration;
+    // Played up to the moment (a picture drawn right after a seek may not be decoded yet).
+    await v.play();
+    while (v.currentTime < at && !v.ended) await new Promise(ok => setTimeout(ok, 20));
+    v.pause();
+    const pic = document.createElement("canvas");
+    pic.width = v.videoWidth;
+    pic.height = v.videoHeight;
+    pic.getContext("2d").drawImage(v, 0, 0);
+    const offer = document.getElementById("clip-offer");
+    return {name: c.name, type: c.type, size: c.size, frames: c.frames, duration, width: v.videoWidth, height: v.videoHeight,
+            picture: pic.toDataURL("image/png"), offered: getComputedStyle(offer).display !== "none", offerText: offer.innerText};
+  }, at);
 }
 
 const AGREE = "/QZR/Canvas/pag_Protocol/Panel/pag_btn/btn_ok";
@@ -502,28 +561,8 @@ try {
   await p.waitFor("the menu on the phone", s => s.scene === "Menu", 60);
   await sleep(1500);
   await p.shot("phone-menu.png");
-  // 开始游戏, 关卡模式, then the level's own start control.
-  await p.tapButton("/Canvas/TitlePanel/StartSelectButton");
-  await p.tapButton("/Canvas/SelectPanel/LevelModeButton");
-  await p.waitFor("the game scene on the phone", s => s.scene === "Game", 60);
-  await p.tapButton("/Canvas/MainUI/StartButton");
-  const playing = await p.waitFor("the level on the phone", s => s.levelActive, 60);
-  // Swipes across the middle of the road, where the first figure walks up, until it falls.
-  const fp0 = Date.now();
-  let swipes = 0, end = playing;
-  for (; swipes < 30 && !end.won && !end.lost; swipes++) {
-    const y = 844 * (0.45 + 0.05 * (swipes % 4)), dir = swipes % 2 ? 1 : -1;
-    await phone.touchscreen.touchStart(195 - 70 * dir, y + 15 * dir);
-    for (let k = 1; k <= 5; k++) {
-      await phone.touchscreen.touchMove(195 - 70 * dir + 28 * k * dir, y + 15 * dir - 6 * k * dir);
-      await sleep(16);
-    }
-    await phone.touchscreen.touchEnd();
-    if (swipes === 0) await p.shot("phone-cut.png");
-    await sleep(900);
-    end = await p.summary();
-  }
-  metrics.phoneFps = (end.frames - playing.frames) / ((Date.now() - fp0) / 1000);
+  const {playing, end, swipes, startedAt} = await winByTouch(p, "phone-cut.png");
+  metrics.phoneFps = (end.frames - playing.frames) / ((Date.now() - startedAt) / 1000);
   await sleep(1000);
   await p.shot("phone-win.png");
   check("a level is won with touches on the phone", end.won && end.currentLevel === 2,
@@ -531,9 +570,62 @@ try {
   const phoneHeard = await p.heard();
   check("the taps and cuts are heard on the phone", phoneHeard.loud > 0,
         `${phoneHeard.loud} of ${phoneHeard.buffers} buffers with sound`);
+
+  // 8. 分享: the clip of the level's best moment, made in the page while the win panel waits.
+  const tc0 = Date.now();
+  await p.tapButton("/Canvas/EndUI/WinObj/ShareButton");
+  let making = false;
+  for (const clipEnd = Date.now() + opt.timeout * 1000; Date.now() < clipEnd;) {
+    if (await phone.evaluate(() => !!(window.dartsliceClip && window.dartsliceClip()))) break;
+    if (!making && Date.now() - tc0 > 8000) { making = true; await p.shot("phone-clip-making.png"); }
+    await sleep(250);
+  }
+  metrics.clipSeconds = (Date.now() - tc0) / 1000;
+  await sleep(500);
+  await p.shot("phone-clip-ready.png");
+  const clip = await clipOf(phone, 1.0).catch(e => ({error: e.message}));
+  if (clip && clip.picture) fs.writeFileSync(path.join(opt.out, "phone-clip-frame.png"), Buffer.from(clip.picture.split(",")[1], "base64"));
+  const clipPicture = clip && clip.picture ? isBlank(readPng(path.join(opt.out, "phone-clip-frame.png"))) : {blank: true, spread: 0};
+  check("分享 makes a clip of the level in the page", !!clip && !clip.error && /^video\/(webm|mp4)$/.test(clip.type) &&
+        clip.frames === 80 && clip.width === 360 && clip.height === 640 && clip.duration > 3 && clip.duration < 6 &&
+        clip.size > 20000 && clip.size < 8000000 && !clipPicture.blank,
+        clip ? (clip.error || `${clip.name}: ${clip.type}, ${clip.width}x${clip.height}, ${clip.frames} frames, ` +
+                `${(+clip.duration).toFixed(2)} s, ${clip.size} bytes, picture spread ${clipPicture.spread.toFixed(1)}, ` +
+                `made in ${metrics.clipSeconds.toFixed(1)} s`) : "no clip");
+  check("the page offers the clip", !!clip && clip.offered && /视频已生成/.test(clip.offerText) && /(分享|下载)视频/.test(clip.offerText),
+        clip ? clip.offerText : "no clip");
+  const afterClip = await p.summary();
+  check("the game plays on while the clip is made", afterClip.phase === "running" && afterClip.frames > end.frames + 60,
+        `frames ${end.frames} -> ${afterClip.frames}`);
   await phoneProfile.close();
 
-  // 8. Recording and replaying in the browser, in a profile of its own (its storage stays apart).
+  // 8. A browser without a media recorder: 分享 says so, and the game goes on.
+  const bare = await browser.createBrowserContext();
+  const old = await bare.newPage();
+  await old.setViewport({width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  await old.evaluateOnNewDocument(() => { delete window.MediaRecorder; });
+  const o = pageTools(old, "console-no-recorder.log");
+  const lines = [];
+  old.on("console", m => lines.push(m.text()));
+  await old.goto(opt.url, {waitUntil: "load"});
+  await o.waitFor("the first scene without a media recorder", s => s.scene === "Start", opt.timeout);
+  await sleep(1500);
+  await o.tapButton(AGREE);
+  await o.waitFor("the menu without a media recorder", s => s.scene === "Menu", 60);
+  await sleep(1000);
+  const bareWin = await winByTouch(o, null);
+  await sleep(1000);
+  await o.tapButton("/Canvas/EndUI/WinObj/ShareButton");
+  await sleep(1500);
+  await o.shot("phone-no-recorder.png");
+  const goesOn = await o.summary();
+  check("without a media recorder 分享 says so and the game goes on",
+        bareWin.end.won && lines.some(l => l.includes("Clip: this browser cannot record its canvas (no MediaRecorder)")) &&
+        goesOn.phase === "running" && goesOn.frames > bareWin.end.frames,
+        `won ${bareWin.end.won}, ${lines.filter(l => l.includes("Clip:")).join(" | ") || "no clip line"}`);
+  await bare.close();
+
+  // 9. Recording and replaying in the browser, in a profile of its own (its storage stays apart).
   if (opt.site) await recordAndReplay();
 } catch (e) {
   failedHard = true;
