@@ -8,7 +8,7 @@
 namespace QZR {
 
 namespace {
-constinit SceneComponent::LoadingScreen (*loadingScreen)() = nullptr;
+constinit SceneComponent::LoadingScreenSource loadingScreen = nullptr;
 
 SceneComponent::LoadingScreen Screen() { return loadingScreen ? loadingScreen() : SceneComponent::LoadingScreen{}; }
 
@@ -24,7 +24,7 @@ engine::GameObject* AdvisePage()
 }
 } // namespace
 
-void SceneComponent::SetLoadingScreen(LoadingScreen (*source)()) { loadingScreen = source; }
+void SceneComponent::SetLoadingScreen(LoadingScreenSource source) { loadingScreen = source; }
 
 void SceneComponent::Reflect(engine::Fields& f)
 {

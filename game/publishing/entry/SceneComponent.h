@@ -31,7 +31,8 @@ public:
     };
     // Read afresh at each step of a load; the starter sets it (EntryStarter::Install), since the
     // canvas loads its scenes through this loader. Unset, a load goes as without a canvas.
-    static void SetLoadingScreen(LoadingScreen (*source)());
+    using LoadingScreenSource = LoadingScreen (*)();
+    static void SetLoadingScreen(LoadingScreenSource source);
 
 private:
     engine::Routine Loading();
