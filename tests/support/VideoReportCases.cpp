@@ -7,7 +7,7 @@
 #include "game/level/GameRewards.h"
 #include "game/prompts/RewardedOffer.h"
 #include "game/publishing/ads/AdMgr.h"
-#include "game/publishing/bridge/ChannelTable.h"
+#include "game/publishing/entry/ChannelTable.h"
 
 #include <gtest/gtest.h>
 

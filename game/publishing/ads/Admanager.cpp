@@ -5,7 +5,7 @@
 #include "game/publishing/ads/AdSdk.h"
 #include "game/publishing/ads/Const.h"
 #include "game/publishing/bridge/ChannelSDKComponent.h"
-#include "game/publishing/bridge/ChannelTable.h"
+#include "game/publishing/entry/ChannelTable.h"
 #include "game/publishing/entry/GameEntry.h"
 #include "game/publishing/entry/PlatformMessage.h"
 

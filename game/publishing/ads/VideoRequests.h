@@ -7,6 +7,7 @@
 // request is handed to the payer the game registered; the book keeps how every request ended and
 // which rewards were paid, in order.
 #include "game/publishing/ads/Reward.h"
+#include "game/publishing/bridge/VideoReport.h"
 
 #include <deque>
 #include <functional>
@@ -26,12 +27,6 @@ struct VideoRequest {
     double sentAt = 0;  // real time of the request
     double timeout = 0; // real seconds it waits for its report
     VideoEnding ending = VideoEnding::Open;
-};
-
-// What a channel component makes of the Android side's report of a video message.
-struct VideoReport {
-    int code = 0;               // 1: watched to the end; anything else: closed or failed
-    std::optional<long> serial; // the request it names; none when the side does not echo it
 };
 
 struct PaidReward {

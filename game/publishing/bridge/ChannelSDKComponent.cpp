@@ -3,9 +3,9 @@
 #include "engine/content/Fields.h"
 #include "engine/content/JsonValue.h"
 #include "engine/core/Debug.h"
-#include "game/publishing/ads/VideoRequests.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
 #include "game/publishing/bridge/CommonSDKHelper.h"
+#include "game/publishing/bridge/VideoReport.h"
 #include "game/publishing/entry/GameEntry.h"
 
 namespace QZR {

@@ -5,7 +5,7 @@
 // operations on top of this; a channel without a class of its own uses this component as it is,
 // with its number in the field "channel".
 #include "engine/core/Component.h"
-#include "game/publishing/bridge/ChannelTable.h"
+#include "game/publishing/entry/ChannelTable.h"
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "game/publishing/bridge/ChannelTable.h"
+#include "game/publishing/entry/ChannelTable.h"
 
 namespace QZR {
 

@@ -1,8 +1,7 @@
-#include "game/publishing/entry/EntryStarter.h"
+#include "game/publishing/consent/EntryStarter.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "game/publishing/bridge/ChannelTable.h"
 #include "game/publishing/bridge/CommonSDKComponent.h"
 #include "game/publishing/bridge/HUAWEISDKComponent.h"
 #include "game/publishing/bridge/OPPOSDKComponent.h"
@@ -12,6 +11,7 @@
 #include "game/publishing/consent/Advise.h"
 #include "game/publishing/consent/StartAll.h"
 #include "game/publishing/consent/UIComponent.h"
+#include "game/publishing/entry/ChannelTable.h"
 #include "game/publishing/entry/GameEntry.h"
 #include "game/publishing/entry/PlatformMessage.h"
 #include "game/publishing/entry/SceneComponent.h"

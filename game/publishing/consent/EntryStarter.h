@@ -12,7 +12,7 @@ class GameEntry;
 
 class EntryStarter {
 public:
-    // Fills GameEntry's starter and the scene loader's loading screen (RegisterEntryTypes).
+    // Fills GameEntry's starter and the scene loader's loading screen (RegisterConsentTypes).
     static void Install();
 
     // Finds each named direct child of the entry's object and publishes its component: "Canvas",

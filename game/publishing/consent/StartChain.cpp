@@ -2,7 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "game/publishing/bridge/ChannelSDKComponent.h"
-#include "game/publishing/bridge/ChannelTable.h"
+#include "game/publishing/entry/ChannelTable.h"
 #include "game/publishing/entry/GameEntry.h"
 #include "game/publishing/entry/PlatformMessage.h"
 

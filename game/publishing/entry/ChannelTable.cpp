@@ -1,4 +1,4 @@
-#include "game/publishing/bridge/ChannelTable.h"
+#include "game/publishing/entry/ChannelTable.h"
 
 #include "game/publishing/entry/PlatformMessage.h"
 

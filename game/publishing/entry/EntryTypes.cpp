@@ -1,7 +1,6 @@
 #include "game/publishing/entry/EntryTypes.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "game/publishing/entry/EntryStarter.h"
 #include "game/publishing/entry/GameEntry.h"
 #include "game/publishing/entry/SceneComponent.h"
 
@@ -11,6 +10,4 @@ void RegisterEntryTypes()
 {
     TypeRegistry::RegisterComponent<QZR::GameEntry>();
     TypeRegistry::RegisterComponent<QZR::SceneComponent>();
-    // The entry's registry and the scene loader reach the parts through the starter.
-    QZR::EntryStarter::Install();
 }

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
 #include "engine/ui/TextLimit.h"
-#include "game/publishing/bridge/ChannelTable.h"
+#include "game/publishing/entry/ChannelTable.h"
 #include "game/publishing/entry/PlatformMessage.h"
 
 namespace QZR {

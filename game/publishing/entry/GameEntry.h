@@ -6,7 +6,7 @@
 // Every part of the framework reaches the others through the registry, so the registry knows
 // none of them: it holds them by handle, and what needs the parts themselves (finding them among
 // the children, asking the bridge, showing the consent panel) is the starter's, EntryStarter,
-// which sits above the parts and installs itself here (RegisterEntryTypes).
+// which sits above the parts and installs itself here (RegisterConsentTypes).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

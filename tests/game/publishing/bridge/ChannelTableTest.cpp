@@ -4,8 +4,8 @@
 #include "tests/game/publishing/bridge/Framework.h"
 
 #include "engine/content/JsonValue.h"
-#include "game/publishing/bridge/ChannelTable.h"
 #include "game/publishing/bridge/HONORSDKComponent.h"
+#include "game/publishing/entry/ChannelTable.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
