@@ -444,14 +444,18 @@ bool SweepTriangulator::TriangulatePiece(std::vector<uint32_t>& triangles)
             else put(u, a, b);
         }
     };
-    stack.assign({0, 1});
+    // The stack is restarted in place: a list built on the frame and copied in whole is read back
+    // wider than it was written, which stalls.
+    stack.resize(2);
+    stack[0] = 0, stack[1] = 1;
     for (uint32_t j = 2; j + 1 < merged.size(); ++j) {
         const uint32_t u = merged[j];
         const int s = side[j];
         if (s != side[stack.back()]) {
             fan(u, s);
-            const uint32_t last = stack.back();
-            stack.assign({last, j});
+            stack[0] = stack.back();
+            stack.resize(2);
+            stack[1] = j;
             continue;
         }
         uint32_t last = stack.back();
