@@ -51,14 +51,16 @@ set(STD_HEADERS
   cassert cctype cerrno cfenv cfloat cinttypes climits clocale cmath csetjmp csignal cstdarg cstddef
   cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype)
 
-# Engine modules reachable from a module through DEPS, the module itself included.
-function(reachable module out)
-  set(seen ${module})
-  set(todo ${module})
+# Parts reachable from a part through its DEPS, the part itself included: engine modules
+# (reachable(m DEPS_ engine_ out)) or game layers (reachable(l GAME_DEPS_ game_ out)). A dependency
+# is followed when it is named <target_prefix><part>; others (libraries) are skipped.
+function(reachable part deps_prefix target_prefix out)
+  set(seen ${part})
+  set(todo ${part})
   while(todo)
     list(POP_FRONT todo m)
-    foreach(d ${DEPS_${m}})
-      if(d MATCHES "^engine_(.+)$")
+    foreach(d ${${deps_prefix}${m}})
+      if(d MATCHES "^${target_prefix}(.+)$")
         set(k ${CMAKE_MATCH_1})
         if(NOT k IN_LIST seen)
           list(APPEND seen ${k})
@@ -72,7 +74,7 @@ endfunction()
 
 # Libraries whose headers a module may include: its own, and those passed on along its DEPS.
 function(allowed_libs module out)
-  reachable(${module} mods)
+  reachable(${module} DEPS_ engine_ mods)
   set(libs ${USES_${module}})
   foreach(m ${mods})
     foreach(d ${DEPS_${m}})
@@ -85,33 +87,14 @@ function(allowed_libs module out)
 endfunction()
 
 foreach(m ${ENGINE_MODULES})
-  reachable(${m} REACH_${m})
+  reachable(${m} DEPS_ engine_ REACH_${m})
   allowed_libs(${m} LIBS_${m})
 endforeach()
 
-# Game layers reachable from a layer through its DEPS, the layer itself included; and the layer of
-# each folder of game/.
-function(reachable_layers layer out)
-  set(seen ${layer})
-  set(todo ${layer})
-  while(todo)
-    list(POP_FRONT todo l)
-    foreach(d ${GAME_DEPS_${l}})
-      if(d MATCHES "^game_(.+)$")
-        set(k ${CMAKE_MATCH_1})
-        if(NOT k IN_LIST seen)
-          list(APPEND seen ${k})
-          list(APPEND todo ${k})
-        endif()
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} ${seen} PARENT_SCOPE)
-endfunction()
-
+# The layer of each folder of game/, and the layers each one reaches.
 set(GAME_FOLDERS "")
 foreach(l ${GAME_LAYERS})
-  reachable_layers(${l} GAME_REACH_${l})
+  reachable(${l} GAME_DEPS_ game_ GAME_REACH_${l})
   foreach(folder ${GAME_FOLDERS_${l}})
     set(GAME_LAYER_OF_${folder} ${l})
     list(APPEND GAME_FOLDERS ${folder})

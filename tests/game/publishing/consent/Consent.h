@@ -29,6 +29,13 @@ inline std::string PeerJson(int channel, const char* server, const std::vector<s
            "\", \"company\": \"测试发行有限公司\", \"contact\": \"123456\", \"replies\": {" + r + "}}";
 }
 
+// Every channel answers its start messages with success.
+inline std::vector<std::pair<int, int>> AllAnswer(int channel)
+{
+    int base = channel * 100;
+    return {{base + 1, 1}, {base + 2, 1}, {base + 7, 1}};
+}
+
 // Options that start the first scene with that peer (written into a fresh folder).
 inline Options FirstScene(const std::string& peerJson)
 {

@@ -28,13 +28,6 @@ using engine::PlayerPrefs;
 
 namespace {
 
-// Every channel answers its start messages with success.
-std::vector<std::pair<int, int>> AllAnswer(int channel)
-{
-    int base = channel * 100;
-    return {{base + 1, 1}, {base + 2, 1}, {base + 7, 1}};
-}
-
 TEST(ConsentPages, RefusingQuitsAndSendsNothing)
 {
     for (int channel = 0; channel <= 6; ++channel) {

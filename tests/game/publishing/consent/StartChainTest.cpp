@@ -18,13 +18,6 @@ using engine::PlayerPrefs;
 
 namespace {
 
-// Every channel answers its start messages with success.
-std::vector<std::pair<int, int>> AllAnswer(int channel)
-{
-    int base = channel * 100;
-    return {{base + 1, 1}, {base + 2, 1}, {base + 7, 1}};
-}
-
 double Now() { return engine::World::Get().ScaledClock(); }
 
 // The chain without the consent panel: a StartChain on a bare object over the channel components
